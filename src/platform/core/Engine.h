@@ -1,0 +1,126 @@
+#pragma once
+// The frame loop. One Engine is current at a time; the static facades (Time, SceneManager,
+// GameObject::Find, Application) act on it. Tests create their own and tick it by hand.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/EngineModule.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Time.h"
+
+namespace engine {
+
+class Component;
+class GameObject;
+class Scene;
+struct SceneEntry;
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Instance();   // aborts with a clear message when no engine exists
+    static Engine* Current();
+
+    // Runs one frame that took `realDeltaSeconds` of real time.
+    void Tick(double realDeltaSeconds);
+    void RunFrames(int frames, double realDeltaSeconds);
+    // Runs frames until `seconds` of real time have passed.
+    void RunFor(double seconds, double realDeltaSeconds);
+
+    template <class T, class... Args>
+    T& AddModule(Args&&... args) {
+        auto module = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *module;
+        modules_.push_back(std::move(module));
+        return ref;
+    }
+    template <class T>
+    T* GetModule() const {
+        for (const auto& m : modules_) {
+            if (auto* t = dynamic_cast<T*>(m.get())) return t;
+        }
+        return nullptr;
+    }
+
+    TimeState& time() { return time_; }
+    Scene& activeScene() { return *activeScene_; }
+    Scene& persistentScene() { return *persistentScene_; }
+    // The scene being built by a load, or the active one.
+    Scene& creationScene() { return buildingScene_ ? *buildingScene_ : *activeScene_; }
+    std::vector<Scene*> loadedScenes() const;
+
+    // --- internals used by the core classes ---
+    void RegisterComponent(Component* component);
+    void BeginConstruction();
+    void EndConstruction();
+    bool constructing() const { return constructionDepth_ > 0; }
+    void DeferAwake(Component* component) { pendingAwake_.push_back(component); }
+    void RequestDestroy(GameObject* object);
+    void RequestDestroy(Component* component);
+    void RequestDestroy(GameObject* object, float delaySeconds);
+    void MoveToPersistent(GameObject* root);
+    void RequestLoad(const SceneEntry& entry, std::shared_ptr<AsyncOperationState> operation, bool background);
+
+    // Routines and named calls.
+    Coroutine StartRoutine(Component& owner, Routine routine);
+    void StopRoutines(const Component* owner);
+    void StopRoutinesOfObject(const GameObject* object);
+    void AddInvoke(Component& owner, std::string name, double delay, double repeat, std::function<void()> action);
+    void CancelInvokes(const Component* owner, const std::string* name);
+    bool HasInvoke(const Component* owner, const std::string* name) const;
+
+    void NotifyObjectActiveChanged(GameObject& object);
+    void BroadcastApplicationFocus(bool focused);
+    void BroadcastApplicationPause(bool paused);
+
+    // For tests: the number of live components.
+    std::size_t componentCount() const { return components_.size(); }
+
+private:
+    struct InvokeEntry;
+    struct PendingLoad;
+    struct DelayedDestroy;
+
+    void RunFixedSteps();
+    void RunStarts();
+    template <class Fn>
+    void ForEachRunnable(Fn&& fn);
+    void RunRoutines(bool fixedPhase);
+    void RunInvokes();
+    void ProcessDestroys();
+    void ProcessLoads();
+    void DestroyObjectNow(GameObject* object);
+    void LoadNow(const SceneEntry& entry);
+    void UnregisterComponent(Component* component);
+    void SortComponentsIfNeeded();
+
+    TimeState time_;
+    std::unique_ptr<Scene> activeScene_;
+    std::unique_ptr<Scene> persistentScene_;
+    Scene* buildingScene_ = nullptr;
+    std::vector<std::unique_ptr<EngineModule>> modules_;
+
+    std::vector<Component*> components_;   // sorted by execution order, then creation
+    bool componentsDirty_ = false;
+    std::vector<Component*> snapshot_;
+    int constructionDepth_ = 0;
+    std::vector<Component*> pendingAwake_;
+
+    std::vector<GameObject*> destroyQueue_;
+    std::vector<Component*> componentDestroyQueue_;
+    std::vector<DelayedDestroy> delayedDestroys_;
+    std::vector<PendingLoad> pendingLoads_;
+
+    std::vector<std::shared_ptr<RoutineState>> routines_;
+    std::vector<InvokeEntry> invokes_;
+
+    Engine* previous_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,98 @@
+#pragma once
+// Position, rotation and scale of a game object within its parent.
+// World values are derived from the parent chain on demand; scenes are small and shallow.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/Object.h"
+
+namespace engine {
+
+class GameObject;
+
+enum class Space { World, Self };
+
+class Transform : public Object {
+public:
+    explicit Transform(GameObject& owner) : gameObject_(&owner) {}
+
+    GameObject& gameObject() const { return *gameObject_; }
+
+    glm::vec3 localPosition() const { return localPosition_; }
+    glm::quat localRotation() const { return localRotation_; }
+    glm::vec3 localScale() const { return localScale_; }
+    void SetLocalPosition(glm::vec3 p);
+    void SetLocalRotation(glm::quat r);
+    void SetLocalScale(glm::vec3 s);
+    void SetLocalPositionAndRotation(glm::vec3 p, glm::quat r);
+
+    glm::vec3 position() const;
+    glm::quat rotation() const;
+    glm::vec3 lossyScale() const;
+    void SetPosition(glm::vec3 p);
+    void SetRotation(glm::quat r);
+    void SetPositionAndRotation(glm::vec3 p, glm::quat r);
+
+    // Degrees, read back in 0..360.
+    glm::vec3 eulerAngles() const;
+    glm::vec3 localEulerAngles() const;
+    void SetEulerAngles(glm::vec3 degrees);
+    void SetLocalEulerAngles(glm::vec3 degrees);
+
+    glm::vec3 forward() const;
+    glm::vec3 right() const;
+    glm::vec3 up() const;
+    void SetForward(glm::vec3 direction);
+
+    glm::mat4 localToWorldMatrix() const;
+    glm::mat4 worldToLocalMatrix() const;
+    glm::vec3 TransformPoint(glm::vec3 p) const;
+    glm::vec3 InverseTransformPoint(glm::vec3 p) const;
+    glm::vec3 TransformDirection(glm::vec3 d) const;          // rotation only
+    glm::vec3 InverseTransformDirection(glm::vec3 d) const;   // rotation only
+    glm::vec3 TransformVector(glm::vec3 v) const;             // rotation and scale
+    glm::vec3 InverseTransformVector(glm::vec3 v) const;
+
+    void Translate(glm::vec3 delta, Space space = Space::Self);
+    void Rotate(glm::vec3 eulerDegrees, Space space = Space::Self);
+    void RotateAround(glm::vec3 point, glm::vec3 axis, float degrees);
+    void LookAt(glm::vec3 target, glm::vec3 worldUp = {0, 1, 0});
+
+    Transform* parent() const { return parent_; }
+    // Keeps the world pose by default, as moving an object under another should not teleport it.
+    void SetParent(Transform* newParent, bool worldPositionStays = true);
+    Transform* root();
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int index) const;
+    const std::vector<Transform*>& children() const { return children_; }
+    // Finds a descendant by a slash-separated path of names ("Body/Wheel").
+    Transform* Find(std::string_view path) const;
+    // Depth-first search of all descendants by name.
+    Transform* FindDeep(std::string_view name) const;
+    std::string Path() const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    bool IsChildOf(const Transform* other) const;
+
+    // Bumped on every change of this transform's own pose; physics uses it to spot teleports.
+    unsigned long long version() const { return version_; }
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    void DetachFromParent();
+
+    GameObject* gameObject_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    glm::vec3 localPosition_{0.0f};
+    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale_{1.0f};
+    unsigned long long version_ = 0;
+};
+
+}  // namespace engine
