@@ -1,0 +1,4 @@
+#include "platform/app/GameApp.h"
+#include "scenes/SceneRegistry.h"
+
+int main(int argc, char** argv) { return engine::RunGame(argc, argv, {.registerScenes = scenes::RegisterAll}); }

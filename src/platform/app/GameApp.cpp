@@ -1,0 +1,109 @@
+#include "platform/app/GameApp.h"
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <optional>
+
+#include <fmt/format.h>
+
+#include "platform/app/GameConfig.h"
+#include "platform/app/HeadlessRunner.h"
+#include "platform/app/InputScript.h"
+#include "platform/app/LaunchOptions.h"
+#include "platform/app/PlatformModules.h"
+#include "platform/core/Application.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneManager.h"
+#include "platform/math/Random.h"
+#include "platform/store/DataFolder.h"
+#include "platform/store/PlayerPrefs.h"
+
+namespace engine {
+
+namespace {
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "error: %s\n", message.c_str());
+    return 2;
+}
+
+std::string KnownScenes() {
+    std::string names;
+    for (const SceneEntry& e : SceneManager::Registered()) {
+        if (!names.empty()) names += ", ";
+        names += e.name;
+    }
+    return names;
+}
+
+// The scene named on the command line, else build index 0, else the first registered.
+const SceneEntry* StartScene(const std::string& name) {
+    if (!name.empty()) return SceneManager::Find(name);
+    if (const SceneEntry* first = SceneManager::Find(0)) return first;
+    const auto& all = SceneManager::Registered();
+    return all.empty() ? nullptr : &all.front();
+}
+
+}  // namespace
+
+int RunGame(int argc, char** argv, const GameSetup& setup) {
+    LaunchOptions options;
+    if (int code = ParseCommandLine(argc, argv, options); code >= 0) return code;
+
+    Debug::SetFilterLevel(options.logLevel);
+    DataFolder::SetOverride(options.dataDir);
+    std::filesystem::path dataFolder = DataFolder::Path();
+    Debug::SetLogFile(dataFolder / "bikegame.log");
+
+    std::string error;
+    std::filesystem::path configPath = options.config.empty() ? GameConfig::DefaultPath() : std::filesystem::path(options.config);
+    if (!GameConfig::Load(configPath, error)) return Fail(error);
+    if (!LoadDeviceProfile(options.deviceProfile, error)) return Fail(error);
+
+    if (setup.registerScenes) setup.registerScenes();
+    const SceneEntry* start = StartScene(options.scene);
+    if (!start) {
+        return Fail(options.scene.empty() ? "no scenes are registered"
+                                          : fmt::format("unknown scene '{}' (known: {})", options.scene, KnownScenes()));
+    }
+
+    std::optional<InputScriptPlayer> script;
+    if (!options.inputFile.empty()) {
+        InputScript parsed;
+        if (!InputScript::Load(options.inputFile, IsKnownKeyName, parsed, error)) return Fail(error);
+        script.emplace(std::move(parsed), ScriptSink());
+    }
+
+    PlayerPrefs::Open(dataFolder);
+    auto seed = options.seed.value_or(static_cast<std::uint32_t>(
+        std::chrono::steady_clock::now().time_since_epoch().count()));
+    Random::InitState(seed);
+
+    bool windowed = !options.headless;
+    if (windowed && !WindowAvailable(error)) {
+        std::fprintf(stderr, "%s; running headless\n", error.c_str());
+        windowed = false;
+    }
+    Application::SetHeadless(!windowed);
+
+    int code = 0;
+    {
+        Engine engine;
+        InstallPlatformModules(engine, windowed, options);
+        SceneManager::LoadScene(start->buildIndex);
+        if (windowed) {
+            code = RunWindowed(engine, options, script ? &*script : nullptr);
+        } else {
+            engine.Tick(0.0);  // the start scene lands at the end of this frame
+            RunSummary summary = RunHeadless(engine, options.seconds, options.frameDelta, script ? &*script : nullptr);
+            std::cout << SummaryJson(summary) << std::endl;
+        }
+    }
+    PlayerPrefs::Close();
+    Debug::SetLogFile({});
+    return code;
+}
+
+}  // namespace engine

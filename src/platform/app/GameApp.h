@@ -1,0 +1,19 @@
+#pragma once
+// The executable's start: command line, logging, data folder, configuration, settings,
+// scenes, then a windowed or headless run.
+#include <functional>
+
+namespace engine {
+
+class Engine;
+struct LaunchOptions;
+
+struct GameSetup {
+    // Registers every scene of the game by build index and name.
+    std::function<void()> registerScenes;
+};
+
+// Returns the process exit code: 0 on success, 2 on bad arguments or input files.
+int RunGame(int argc, char** argv, const GameSetup& setup);
+
+}  // namespace engine

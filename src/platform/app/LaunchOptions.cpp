@@ -1,0 +1,45 @@
+#include "platform/app/LaunchOptions.h"
+
+#include <cstdio>
+
+#include <CLI/CLI.hpp>
+
+namespace engine {
+
+int ParseCommandLine(int argc, char** argv, LaunchOptions& o) {
+    CLI::App app{"A motorbike game: ride, stunt, race and escape the police."};
+    app.set_version_flag("--version", BIKE_VERSION);
+    std::string level = "warning";
+    std::uint32_t seed = 0;
+    app.add_flag("--headless", o.headless, "Run without a window at a fixed frame delta and print a summary");
+    app.add_option("--scene", o.scene, "Scene to start in (default: the first scene)");
+    app.add_option("--seconds", o.seconds, "Game seconds a headless run lasts")->check(CLI::PositiveNumber);
+    app.add_option("--frame-delta", o.frameDelta, "Seconds per frame of a headless run")
+        ->check(CLI::Range(0.001, 0.5));
+    app.add_option("--data-dir", o.dataDir, "Folder for settings and logs");
+    app.add_option("--config", o.config, "Configuration file (default: config/game.json)");
+    app.add_option("--device-profile", o.deviceProfile, "JSON file overriding device facts");
+    auto* seedOption = app.add_option("--seed", seed, "Seed of the game's random numbers");
+    app.add_option("--log-level", level, "info, warning, error or off")
+        ->check(CLI::IsMember({"info", "log", "warning", "warn", "error", "off"}));
+    app.add_option("--input", o.inputFile, "JSON list of timed input for headless runs");
+    app.add_option("--screenshot", o.screenshot, "Render the start-up frames, write a PNG and exit");
+    app.add_option("--screenshot-frames", o.screenshotFrames, "Frames to run before the screenshot")
+        ->check(CLI::Range(1, 100000));
+    app.add_flag("--debug-keys", o.debugKeys, "Enable desktop debug keys");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "error: %s\n", e.what());
+        return 2;
+    }
+    if (*seedOption) o.seed = seed;
+    ParseLogLevel(level, o.logLevel);
+    return -1;
+}
+
+}  // namespace engine

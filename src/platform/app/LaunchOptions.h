@@ -1,0 +1,31 @@
+#pragma once
+// What the command line asks of one run of the game.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/core/Debug.h"
+
+namespace engine {
+
+struct LaunchOptions {
+    bool headless = false;
+    std::string scene;               // empty: the first scene
+    double seconds = 10.0;           // game seconds of a headless run
+    double frameDelta = 1.0 / 60.0;  // fixed frame delta of a headless run (s)
+    std::string dataDir;
+    std::string config;              // empty: the default config file
+    std::string deviceProfile;
+    std::optional<std::uint32_t> seed;
+    LogLevel logLevel = LogLevel::Warning;
+    std::string inputFile;
+    std::string screenshot;
+    int screenshotFrames = 30;
+    bool debugKeys = false;
+};
+
+// Parses argv. Returns -1 to go on, else the exit code (0 after --help, 2 on bad arguments,
+// with the reason printed).
+int ParseCommandLine(int argc, char** argv, LaunchOptions& options);
+
+}  // namespace engine
