@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <unordered_set>
 
 #include <fmt/format.h>
 
@@ -296,14 +297,17 @@ void Engine::ProcessDestroys() {
             DestroyObjectNow(root);
             MarkTree(root, doomed);
         }
-        for (GameObject* o : doomed) {
-            for (auto& c : o->components_) UnregisterComponent(c.get());
+        // A child destroyed on its own and with its parent appears twice.
+        std::unordered_set<GameObject*> unique(doomed.begin(), doomed.end());
+        std::unordered_set<Component*> doomedParts;
+        for (GameObject* o : unique) {
+            for (auto& c : o->components_) doomedParts.insert(c.get());
         }
+        std::erase_if(components_, [&](Component* c) { return doomedParts.contains(c); });
         for (GameObject* root : roots) root->transform().DetachFromParent();
-        for (GameObject* o : doomed) o->transform().children_.clear();
-        for (GameObject* o : doomed) {
-            auto& objects = o->scene_->objects_;
-            std::erase_if(objects, [o](const std::unique_ptr<GameObject>& p) { return p.get() == o; });
+        for (GameObject* o : unique) o->transform().children_.clear();
+        for (Scene* scene : {activeScene_.get(), persistentScene_.get()}) {
+            std::erase_if(scene->objects_, [&](const std::unique_ptr<GameObject>& p) { return unique.contains(p.get()); });
         }
     }
 }
