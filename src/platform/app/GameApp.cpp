@@ -16,6 +16,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
+#include "platform/device/SystemInfo.h"
 #include "platform/math/Random.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/PlayerPrefs.h"
@@ -101,6 +102,7 @@ int RunGame(int argc, char** argv, const GameSetup& setup) {
             std::cout << SummaryJson(summary) << std::endl;
         }
     }
+    SystemInfo::Shutdown();
     PlayerPrefs::Close();
     Debug::SetLogFile({});
     return code;

@@ -2,6 +2,7 @@
 
 #include "platform/app/LaunchOptions.h"
 #include "platform/core/Engine.h"
+#include "platform/device/DeviceProfile.h"
 
 namespace engine {
 
@@ -9,8 +10,10 @@ void InstallPlatformModules(Engine&, bool, const LaunchOptions&) {}
 
 bool LoadDeviceProfile(const std::string& path, std::string& error) {
     if (path.empty()) return true;
-    error = "device profiles are not supported yet";
-    return false;
+    DeviceProfile profile;
+    if (!DeviceProfile::LoadFile(path, profile, error)) return false;
+    ApplyDeviceProfile(profile);
+    return true;
 }
 
 bool IsKnownKeyName(const std::string&) { return false; }

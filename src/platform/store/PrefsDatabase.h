@@ -1,0 +1,55 @@
+#pragma once
+// The settings file: one SQLite table of (key, kind, value), every write its own commit.
+// Used by SettingsStore only; SQLite stays behind forward declarations.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/store/Setting.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class PrefsDatabase {
+public:
+    enum class OpenStatus {
+        Ok,
+        Damaged,     // not a database, corrupt, or a database of another shape: move it aside
+        Unusable,    // cannot be created, written or locked: leave the file alone
+    };
+    struct OpenResult {
+        std::unique_ptr<PrefsDatabase> database;  // set when status is Ok
+        OpenStatus status = OpenStatus::Unusable;
+        std::string error;                        // SQLite's message otherwise
+    };
+
+    // Opens or creates the file, switches it to WAL and checks that it can be read whole.
+    static OpenResult Open(const std::filesystem::path& file);
+
+    ~PrefsDatabase();
+    PrefsDatabase(const PrefsDatabase&) = delete;
+    PrefsDatabase& operator=(const PrefsDatabase&) = delete;
+
+    // Every row in key order; rows of an unknown kind are skipped.
+    bool LoadAll(std::vector<SettingEntry>& out, std::string& error);
+    // Each returns false with SQLite's message when the change was not committed.
+    bool Put(const SettingEntry& entry, std::string& error);
+    bool Delete(const std::string& key, std::string& error);
+    bool DeleteAll(std::string& error);
+
+private:
+    explicit PrefsDatabase(sqlite3* db);
+    bool Prepare(std::string& error);
+    bool Run(sqlite3_stmt* statement, std::string& error);
+
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* put_ = nullptr;
+    sqlite3_stmt* delete_ = nullptr;
+    sqlite3_stmt* deleteAll_ = nullptr;
+    sqlite3_stmt* selectAll_ = nullptr;
+};
+
+}  // namespace engine

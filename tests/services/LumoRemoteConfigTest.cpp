@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Debug.h"
+#include "platform/device/SystemInfo.h"
+#include "platform/store/PlayerPrefs.h"
+#include "services/LumoRemoteConfig.h"
+#include "services/RemoteValueReader.h"
+
+using services::LumoRemoteConfig;
+using services::RemoteValueReader;
+
+namespace {
+
+// Serves values from a JSON object as a fetched configuration would.
+class JsonReader : public RemoteValueReader {
+public:
+    explicit JsonReader(nlohmann::json values) : values_(std::move(values)) {}
+    bool ReadBool(std::string_view key, bool fallback) override {
+        auto it = values_.find(std::string(key));
+        return it != values_.end() && it->is_boolean() ? it->get<bool>() : fallback;
+    }
+    int ReadInt(std::string_view key, int fallback) override {
+        auto it = values_.find(std::string(key));
+        return it != values_.end() && it->is_number() ? static_cast<int>(it->get<double>()) : fallback;
+    }
+    std::vector<std::string> ReadStringList(std::string_view key, std::vector<std::string> fallback) override {
+        auto it = values_.find(std::string(key));
+        if (it == values_.end()) return fallback;
+        auto parsed = nlohmann::json::parse(it->get<std::string>(), nullptr, false);
+        if (!parsed.is_array()) throw std::runtime_error("deviceIds is not a JSON list");
+        return parsed.get<std::vector<std::string>>();
+    }
+
+private:
+    nlohmann::json values_;
+};
+
+class LumoRemoteConfigTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::PlayerPrefs::Close();  // an in-memory store holds the device identifier
+        LumoRemoteConfig::ResetToDefaults();
+        engine::Debug::SetFilterLevel(engine::LogLevel::Warning);
+    }
+    void TearDown() override { RemoteValueReader::Install(nullptr); }
+    void Fetch(nlohmann::json values) {
+        RemoteValueReader::Install(std::make_shared<JsonReader>(std::move(values)));
+        LumoRemoteConfig::FetchRemoteVariables();
+    }
+};
+
+}  // namespace
+
+TEST_F(LumoRemoteConfigTest, WithoutAFetchEveryFieldHasItsDefault) {
+    LumoRemoteConfig::FetchRemoteVariables();  // the defaults-only reader
+    EXPECT_TRUE(LumoRemoteConfig::Use_AppOpen_Ad);
+    EXPECT_EQ(LumoRemoteConfig::Rate_us_popup, 60);
+    EXPECT_EQ(LumoRemoteConfig::adDelayTime_sdk, 10);
+    EXPECT_EQ(LumoRemoteConfig::timerAdDelay, 60);
+    EXPECT_TRUE(LumoRemoteConfig::CityCrashInter);
+    EXPECT_FALSE(LumoRemoteConfig::Show_Im_city_mod1);
+    EXPECT_TRUE(LumoRemoteConfig::Can_Tutorial_Crash);
+    EXPECT_FALSE(LumoRemoteConfig::Intr_paus);
+    EXPECT_TRUE(LumoRemoteConfig::deviceIds.empty());
+    EXPECT_EQ(engine::Debug::FilterLevel(), engine::LogLevel::Warning);
+}
+
+TEST_F(LumoRemoteConfigTest, AKeyMissingFromALaterFetchKeepsTheEarlierFetchedValue) {
+    Fetch({{"Intr_paus", true}, {"Rate_us_popup", 90.7}});
+    EXPECT_TRUE(LumoRemoteConfig::Intr_paus);
+    EXPECT_EQ(LumoRemoteConfig::Rate_us_popup, 90) << "fractions are truncated";
+    EXPECT_TRUE(LumoRemoteConfig::TrackCrashInter) << "undefined keys keep their defaults";
+    Fetch({{"Im_city_mod2", true}});
+    EXPECT_TRUE(LumoRemoteConfig::Intr_paus);
+    EXPECT_EQ(LumoRemoteConfig::Rate_us_popup, 90);
+    EXPECT_TRUE(LumoRemoteConfig::Show_Im_city_mod2);
+}
+
+TEST_F(LumoRemoteConfigTest, TimesOfZeroOrLessFallBackToTheirDefaults) {
+    Fetch({{"Rate_us_popup", 0}, {"adDelayTime_sdk", -5}, {"Inter_timer_ad", 30}});
+    EXPECT_EQ(LumoRemoteConfig::Rate_us_popup, 60);
+    EXPECT_EQ(LumoRemoteConfig::adDelayTime_sdk, 10);
+    EXPECT_EQ(LumoRemoteConfig::timerAdDelay, 30);
+}
+
+TEST_F(LumoRemoteConfigTest, ListedDeviceSeesAllLevelsAndAnUnlistedOneOnlyWarnings) {
+    engine::LogCapture capture;
+    const std::string self = engine::SystemInfo::deviceUniqueIdentifier();
+    Fetch({{"deviceIds", nlohmann::json::array({"someone-else", self}).dump()}});
+    EXPECT_EQ(engine::Debug::FilterLevel(), engine::LogLevel::Info);
+    EXPECT_EQ(capture.Count(engine::LogLevel::Info, "Id Found Enabling All logs."), 1u);
+
+    Fetch({{"deviceIds", R"(["someone-else"])"}});
+    EXPECT_EQ(engine::Debug::FilterLevel(), engine::LogLevel::Warning);
+    EXPECT_EQ(capture.Count(engine::LogLevel::Info, "Id not Found Disable All logs."), 1u);
+    EXPECT_FALSE(capture.Contains(self)) << "the device identifier is never logged";
+}
+
+TEST_F(LumoRemoteConfigTest, MalformedDeviceListEndsThePassAfterTheKeysBeforeIt) {
+    EXPECT_THROW(Fetch({{"Use_AppOpen_Ad", false}, {"deviceIds", "{\"not\": \"a list\"}"}, {"Intr_paus", true}}),
+                 std::runtime_error);
+    EXPECT_FALSE(LumoRemoteConfig::Use_AppOpen_Ad);
+    EXPECT_FALSE(LumoRemoteConfig::Intr_paus) << "keys after the bad list keep their values";
+}
