@@ -1,12 +1,22 @@
 #include "platform/app/PlatformModules.h"
 
 #include "platform/app/LaunchOptions.h"
+#include "platform/camera/CameraModule.h"
 #include "platform/core/Engine.h"
 #include "platform/device/DeviceProfile.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputModule.h"
+#include "platform/input/KeyCode.h"
+#include "platform/ui/ButtonLookup.h"
+#include "platform/ui/UiModule.h"
 
 namespace engine {
 
-void InstallPlatformModules(Engine&, bool, const LaunchOptions&) {}
+void InstallPlatformModules(Engine& engine, bool, const LaunchOptions&) {
+    engine.AddModule<InputModule>();
+    engine.AddModule<UiModule>();
+    engine.AddModule<CameraModule>();
+}
 
 bool LoadDeviceProfile(const std::string& path, std::string& error) {
     if (path.empty()) return true;
@@ -16,9 +26,17 @@ bool LoadDeviceProfile(const std::string& path, std::string& error) {
     return true;
 }
 
-bool IsKnownKeyName(const std::string&) { return false; }
+bool IsKnownKeyName(const std::string& name) { return KeyCodeFromName(name).has_value(); }
 
-InputScriptSink ScriptSink() { return {}; }
+InputScriptSink ScriptSink() {
+    InputScriptSink sink;
+    sink.key = [](const std::string& key, bool down) {
+        if (auto code = KeyCodeFromName(key)) Input::FeedKey(*code, down);
+    };
+    sink.axis = [](const std::string& axis, float value) { Input::FeedAxis(axis, value); };
+    sink.click = [](const std::string& button) { return ClickButtonByName(button); };
+    return sink;
+}
 
 bool WindowAvailable(std::string& reason) {
     reason = "this build has no window support";

@@ -1,0 +1,22 @@
+#include "platform/camera/CameraModule.h"
+
+#include "platform/camera/CameraBrain.h"
+#include "platform/core/Guard.h"
+#include "platform/core/Time.h"
+
+namespace engine {
+
+void CameraModule::FixedStep(float dt) {
+    for (CameraBrain* brain : CameraBrain::ActiveBrains()) {
+        if (brain->updatesInFixedStep()) detail::Guarded("camera brain", [&] { brain->ManualUpdate(dt); });
+    }
+}
+
+void CameraModule::AfterLateUpdate() {
+    float dt = Time::deltaTime();
+    for (CameraBrain* brain : CameraBrain::ActiveBrains()) {
+        if (!brain->updatesInFixedStep()) detail::Guarded("camera brain", [&] { brain->ManualUpdate(dt); });
+    }
+}
+
+}  // namespace engine

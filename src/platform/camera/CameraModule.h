@@ -1,0 +1,14 @@
+#pragma once
+// Runs the camera brains: after each physics step for brains in FixedUpdate mode, after
+// LateUpdate for the others. Add it after the physics module, so cameras see the stepped bodies.
+#include "platform/core/EngineModule.h"
+
+namespace engine {
+
+class CameraModule : public EngineModule {
+public:
+    void FixedStep(float dt) override;
+    void AfterLateUpdate() override;
+};
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+// Root of a screen-space UI. Widgets are objects below it; their sizes and positions are in
+// reference pixels, scaled to the window so a layout made for referenceResolution fits any
+// screen. Later canvases (higher sortOrder) draw over earlier ones and take the pointer first.
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/ui/UiRect.h"
+
+namespace engine {
+
+class Canvas : public Component {
+public:
+    glm::vec2 referenceResolution{1920.0f, 1080.0f};  // layout size the widgets were made for (px)
+    float matchWidthOrHeight = 0.5f;                   // 0 scale by width, 1 by height, between: blend
+    int sortOrder = 0;                                 // higher draws on top
+
+    // Screen pixels per reference pixel.
+    float scaleFactor() const;
+    // The whole screen (px).
+    UiRect pixelRect() const;
+
+    // Enabled canvases, lowest sortOrder first; ties in the order they were enabled.
+    static std::vector<Canvas*> ActiveCanvases();
+
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+}  // namespace engine

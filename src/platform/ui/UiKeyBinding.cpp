@@ -1,0 +1,50 @@
+#include "platform/ui/UiKeyBinding.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiRegistry.h"
+
+namespace engine {
+namespace {
+
+bool Down(KeyCode k) { return k != KeyCode::None && Input::GetKeyDown(k); }
+bool Held(KeyCode k) { return k != KeyCode::None && Input::GetKey(k); }
+
+glm::vec2 CenterOf(const GameObject& object) {
+    const RectTransform* rt = object.GetComponent<RectTransform>();
+    return rt ? rt->GetScreenRect().center() : glm::vec2(0.0f);
+}
+
+}  // namespace
+
+// One pointer per binding, so two widgets on one key are pressed together.
+int UiKeyBinding::PointerId() const {
+    return EventSystem::kKeyPointerBase - static_cast<int>(GetInstanceID() % 1000000);
+}
+
+void UiKeyBinding::Poll() {
+    bool held = Held(key) || Held(alternateKey);
+    if (pressing_) {
+        if (held) return;
+        pressing_ = false;
+        EventSystem::PointerUp(PointerId(), CenterOf(gameObject()));
+        return;
+    }
+    if (!(Down(key) || Down(alternateKey))) return;
+    glm::vec2 center = CenterOf(gameObject());
+    if (EventSystem::IsCovered(gameObject(), center)) return;
+    EventSystem::PointerDownOn(PointerId(), gameObject(), center);
+    // Pressed and released within one frame (a script's tap): a whole click at once.
+    if (held) pressing_ = true;
+    else EventSystem::PointerUp(PointerId(), center);
+}
+
+// While hidden the binding stops polling but keeps its press: the release reaches the
+// widget once it is shown again, as a late finger-up would.
+void UiKeyBinding::OnEnable() { UiRegistry<UiKeyBinding>::Add(this); }
+void UiKeyBinding::OnDisable() { UiRegistry<UiKeyBinding>::Remove(this); }
+std::vector<UiKeyBinding*> UiKeyBinding::ActiveBindings() { return UiRegistry<UiKeyBinding>::Live(); }
+
+}  // namespace engine

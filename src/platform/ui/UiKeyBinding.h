@@ -1,0 +1,33 @@
+#pragma once
+// Lets a key press the widget this sits on: key down is a pointer down on it, key up a pointer
+// up and a click, so a keyboard plays every on-screen button (hold-to-throttle included).
+// A widget covered by a panel, or hidden, cannot be pressed by its key.
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/input/KeyCode.h"
+
+namespace engine {
+
+class UiKeyBinding : public Component {
+public:
+    UiKeyBinding() = default;
+    explicit UiKeyBinding(KeyCode k, KeyCode alternate = KeyCode::None) : key(k), alternateKey(alternate) {}
+
+    KeyCode key = KeyCode::None;
+    KeyCode alternateKey = KeyCode::None;  // a second key for the same widget
+
+    bool isPressing() const { return pressing_; }
+    // UiModule calls it each frame, after the input state has advanced.
+    void Poll();
+
+    void OnEnable() override;
+    void OnDisable() override;
+    static std::vector<UiKeyBinding*> ActiveBindings();
+
+private:
+    int PointerId() const;
+    bool pressing_ = false;
+};
+
+}  // namespace engine

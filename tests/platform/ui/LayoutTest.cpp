@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "UiFixture.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/GridLayoutGroup.h"
+#include "platform/ui/RectTransform.h"
+
+using namespace engine;
+
+namespace {
+
+class LayoutTest : public engine::test::UiFixture {};
+
+void ExpectRect(const UiRect& r, glm::vec2 min, glm::vec2 max, const std::string& label) {
+    EXPECT_NEAR(r.min.x, min.x, 1e-3f) << label;
+    EXPECT_NEAR(r.min.y, min.y, 1e-3f) << label;
+    EXPECT_NEAR(r.max.x, max.x, 1e-3f) << label;
+    EXPECT_NEAR(r.max.y, max.y, 1e-3f) << label;
+}
+
+TEST_F(LayoutTest, CanvasScalesTheReferenceLayoutToTheScreen) {
+    struct Case {
+        int width, height;
+        float match;
+        float scale;
+    };
+    const std::vector<Case> cases = {
+        {1920, 1080, 0.5f, 1.0f},
+        {960, 540, 0.5f, 0.5f},
+        {3840, 2160, 0.0f, 2.0f},
+        {1920, 2160, 0.0f, 1.0f},  // by width
+        {1920, 2160, 1.0f, 2.0f},  // by height
+        {1920, 2160, 0.5f, 1.41421356f},
+    };
+    auto* c = canvas->GetComponent<Canvas>();
+    for (const Case& k : cases) {
+        Input::SetScreenSize(k.width, k.height);
+        c->matchWidthOrHeight = k.match;
+        EXPECT_NEAR(c->scaleFactor(), k.scale, 1e-4f) << k.width << "x" << k.height << " match " << k.match;
+    }
+}
+
+TEST_F(LayoutTest, RectTransformsPlaceByAnchorsPivotAndOffsets) {
+    Input::SetScreenSize(960, 540);  // scale 0.5
+    GameObject* corner = UiBuilder::CreateRect(root(), "TopRight", {1, 1}, {-50, -20}, {200, 100});
+    GameObject* bar = GameObject::Create("Bar", &root());
+    auto* barRect = bar->AddComponent<RectTransform>();
+    barRect->anchorMin = {0, 0};
+    barRect->anchorMax = {1, 0};
+    barRect->pivot = {0.5f, 0};
+    barRect->sizeDelta = {-100, 80};  // 50 ref px margin each side, 80 high
+    GameObject* child = UiBuilder::CreateRect(corner->transform(), "Child", {0.5f, 0.5f}, {10, 0}, {40, 40});
+
+    ExpectRect(corner->GetComponent<RectTransform>()->GetScreenRect(), {835, 480}, {935, 530}, "corner");
+    ExpectRect(barRect->GetScreenRect(), {25, 0}, {935, 40}, "stretched bar");
+    ExpectRect(child->GetComponent<RectTransform>()->GetScreenRect(), {880, 495}, {900, 515}, "child");
+    EXPECT_NEAR(barRect->rectSize().x, 1820.0f, 1e-3f);
+}
+
+TEST_F(LayoutTest, GridPlacesActiveChildrenInRowsOfTheColumnCount) {
+    GameObject* grid = UiBuilder::CreateRect(root(), "StuntButtons", {0, 1}, {0, 0}, {500, 500});
+    auto* layout = grid->AddComponent<GridLayoutGroup>();
+    layout->cellSize = {100, 50};
+    layout->spacing = {10, 20};
+    layout->padding = {5, 5, 8, 8};
+    std::vector<RectTransform*> cells;
+    for (int i = 0; i < 5; ++i) {
+        cells.push_back(UiBuilder::CreateRect(grid->transform(), "Cell" + std::to_string(i), {0.5f, 0.5f}, {0, 0},
+                                              {1, 1})->GetComponent<RectTransform>());
+    }
+    cells[1]->gameObject().SetActive(false);  // skipped, the rest close up
+
+    layout->constraint = GridConstraint::Flexible;  // (500 - 10 + 10) / 110 = 4 columns
+    EXPECT_EQ(layout->ColumnCount(), 4);
+    layout->constraint = GridConstraint::FixedColumnCount;
+    layout->constraintCount = 2;
+    Frame();
+    // The grid's top-left corner is the screen's (0, 1080).
+    const std::vector<glm::vec2> expectedMin = {{5, 1080 - 8 - 50}, {0, 0}, {115, 1080 - 8 - 50},
+                                                {5, 1080 - 8 - 120}, {115, 1080 - 8 - 120}};
+    for (int i : {0, 2, 3, 4}) {
+        UiRect r = cells[static_cast<std::size_t>(i)]->GetScreenRect();
+        ExpectRect(r, expectedMin[static_cast<std::size_t>(i)], expectedMin[static_cast<std::size_t>(i)] + glm::vec2(100, 50),
+                   "cell " + std::to_string(i));
+    }
+    layout->constraint = GridConstraint::FixedRowCount;
+    layout->constraintCount = 3;
+    EXPECT_EQ(layout->ColumnCount(), 2);
+}
+
+}  // namespace
