@@ -1,6 +1,8 @@
 #include "platform/app/PlatformModules.h"
 
 #include "platform/app/LaunchOptions.h"
+#include "platform/anim/TweenModule.h"
+#include "platform/audio/AudioModule.h"
 #include "platform/camera/CameraModule.h"
 #include "platform/core/Engine.h"
 #include "platform/device/DeviceProfile.h"
@@ -12,10 +14,15 @@
 
 namespace engine {
 
-void InstallPlatformModules(Engine& engine, bool, const LaunchOptions&) {
+void InstallPlatformModules(Engine& engine, bool windowed, const LaunchOptions&) {
     engine.AddModule<InputModule>();
     engine.AddModule<UiModule>();
+    engine.AddModule<TweenModule>();
     engine.AddModule<CameraModule>();
+    // Headless runs are silent: no device, so no sound card is needed and nothing is heard.
+    AudioSettings audio;
+    audio.output = windowed ? AudioSettings::Output::Default : AudioSettings::Output::None;
+    engine.AddModule<AudioModule>(audio);
 }
 
 bool LoadDeviceProfile(const std::string& path, std::string& error) {

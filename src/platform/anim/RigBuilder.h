@@ -1,0 +1,53 @@
+#pragma once
+// Evaluates rigs on a skeleton each frame, first thing in LateUpdate (so after the animator
+// and every Update that moved targets, and before LateUpdate code that reads the pose):
+// driven bones go back to their default pose, then each rig's constraints apply in order,
+// each starting from the pose the previous ones left.
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+namespace engine {
+
+class Rig;
+class RigConstraint;
+class Transform;
+
+class RigBuilder : public Component {
+public:
+    // Rigs in evaluation order; when empty, every Rig on this object and below it.
+    std::vector<Ref<Rig>> layers;
+
+    // Takes the driven bones' current local pose as their default pose and binds every
+    // constraint afresh. Runs at Start; call it again after putting the bones in a new rest
+    // pose (bones left as the last evaluation solved them would make that pose the default).
+    void Build();
+    // One evaluation; LateUpdate calls it each frame.
+    void Evaluate();
+
+    void Start() override { Build(); }
+    void LateUpdate() override { Evaluate(); }
+    int ExecutionOrder() const override { return -10000; }
+
+private:
+    struct DefaultPose {
+        Ref<Transform> transform;
+        glm::vec3 localPosition;
+        glm::quat localRotation;
+    };
+    struct Entry {
+        RigConstraint* constraint;
+        float rigWeight;
+    };
+
+    std::vector<Entry> Collect() const;
+    void Remember(const std::vector<Entry>& entries);
+
+    std::vector<DefaultPose> defaults_;
+};
+
+}  // namespace engine

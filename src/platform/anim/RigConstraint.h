@@ -1,0 +1,34 @@
+#pragma once
+// A weighted pose rule on part of a skeleton. Each frame the RigBuilder puts the driven bones
+// back to their default pose and then lets every constraint move them a `weight` of the way
+// (0 keeps the default pose, 1 applies the rule fully). Constraints live on objects under a Rig.
+#include <vector>
+
+#include "platform/core/Component.h"
+
+namespace engine {
+
+class Transform;
+
+class RigConstraint : public Component {
+public:
+    float weight() const { return weight_; }
+    void SetWeight(float weight);  // clamped to 0..1
+
+    // Bones this constraint writes; their default pose is restored before each evaluation.
+    virtual void GetDrivenTransforms(std::vector<Transform*>& out) const = 0;
+    // Records what the constraint keeps from the default pose (offsets); runs once, on the
+    // default pose, before the first solve.
+    virtual void Bind() {}
+    // Moves the driven bones `weight` (0..1, already multiplied by the rig's) of the way.
+    virtual void Solve(float weight) = 0;
+
+    bool bound() const { return bound_; }
+
+private:
+    friend class RigBuilder;
+    float weight_ = 1.0f;
+    bool bound_ = false;
+};
+
+}  // namespace engine

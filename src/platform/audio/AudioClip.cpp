@@ -1,0 +1,35 @@
+#include "platform/audio/AudioClip.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <numbers>
+
+#include "platform/audio/AudioBackend.h"
+
+namespace engine {
+
+namespace {
+std::atomic<std::uint64_t> nextClipId{1};
+}  // namespace
+
+AudioClip::AudioClip(std::string name, std::vector<float> samples, int frequency)
+    : name_(std::move(name)), samples_(std::move(samples)), frequency_(std::max(frequency, 1)), id_(nextClipId++) {}
+
+AudioClip::~AudioClip() { audio_backend::ForgetClip(id_); }
+
+AudioClipPtr AudioClip::Create(std::string name, std::vector<float> samples, int frequency) {
+    return std::make_shared<const AudioClip>(std::move(name), std::move(samples), frequency);
+}
+
+AudioClipPtr AudioClip::Sine(float frequencyHz, float seconds, int sampleRate, float amplitude) {
+    int count = std::max(0, static_cast<int>(std::lround(seconds * static_cast<float>(sampleRate))));
+    std::vector<float> samples(static_cast<std::size_t>(count));
+    const double step = 2.0 * std::numbers::pi * frequencyHz / sampleRate;
+    for (int i = 0; i < count; ++i) samples[static_cast<std::size_t>(i)] = amplitude * static_cast<float>(std::sin(step * i));
+    return Create("sine", std::move(samples), sampleRate);
+}
+
+float AudioClip::length() const { return static_cast<float>(samples_.size()) / static_cast<float>(frequency_); }
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+// A mono PCM sound made by the program. Clips are immutable and shared between sources;
+// the device copy of the samples is made on first play and freed with the clip.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class AudioClip;
+using AudioClipPtr = std::shared_ptr<const AudioClip>;
+
+class AudioClip {
+public:
+    // Samples are mono floats in -1..1; values outside are clipped when played.
+    AudioClip(std::string name, std::vector<float> samples, int frequency);
+    ~AudioClip();
+    AudioClip(const AudioClip&) = delete;
+    AudioClip& operator=(const AudioClip&) = delete;
+
+    static AudioClipPtr Create(std::string name, std::vector<float> samples, int frequency);
+    // A pure tone, for tests and calibration.
+    static AudioClipPtr Sine(float frequencyHz, float seconds, int sampleRate = 48000, float amplitude = 0.5f);
+
+    const std::string& name() const { return name_; }
+    float length() const;                      // seconds at pitch 1
+    int frequency() const { return frequency_; }  // samples per second
+    int samples() const { return static_cast<int>(samples_.size()); }
+    int channels() const { return 1; }
+    std::span<const float> data() const { return samples_; }
+    // Unique for the life of the process; keys the device's copy of the samples.
+    std::uint64_t id() const { return id_; }
+
+private:
+    std::string name_;
+    std::vector<float> samples_;
+    int frequency_;
+    std::uint64_t id_;
+};
+
+}  // namespace engine
