@@ -83,7 +83,7 @@ int RunGame(int argc, char** argv, const GameSetup& setup) {
     Random::InitState(seed);
 
     bool windowed = !options.headless;
-    if (windowed && !WindowAvailable(error)) {
+    if (windowed && !WindowAvailable(options, error)) {
         std::fprintf(stderr, "%s; running headless\n", error.c_str());
         windowed = false;
     }

@@ -1,6 +1,7 @@
 #include "platform/app/PlatformModules.h"
 
 #include "platform/app/LaunchOptions.h"
+#include "platform/app/window/WindowLoop.h"
 #include "platform/anim/TweenModule.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/camera/CameraModule.h"
@@ -9,7 +10,10 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputModule.h"
 #include "platform/input/KeyCode.h"
+#include "platform/render/Overlay.h"
+#include "platform/render/Window.h"
 #include "platform/ui/ButtonLookup.h"
+#include "platform/ui/UiDraw.h"
 #include "platform/ui/UiModule.h"
 
 namespace engine {
@@ -45,11 +49,22 @@ InputScriptSink ScriptSink() {
     return sink;
 }
 
-bool WindowAvailable(std::string& reason) {
-    reason = "this build has no window support";
-    return false;
+bool WindowAvailable(const LaunchOptions& options, std::string& reason) {
+    // A screenshot may be taken without a display, through the offscreen driver.
+    return Window::Available(reason, !options.screenshot.empty());
 }
 
-int RunWindowed(Engine&, const LaunchOptions&, InputScriptPlayer*) { return 0; }
+int RunWindowed(Engine& engine, const LaunchOptions& options, InputScriptPlayer* script) {
+    WindowLoopOptions w;
+    w.loop.screenshotPath = options.screenshot;
+    w.loop.screenshotFrames = options.screenshotFrames;
+    w.loop.screenshotDelta = options.frameDelta;
+    if (script) w.loop.beforeFrame = [script](double clock) { script->Advance(clock); };
+    AddFontSetup([] { LoadUiFont(); });
+    int uiOverlay = AddOverlay(0, DrawUi);
+    int code = RunWindowLoop(engine, w);
+    RemoveOverlay(uiOverlay);
+    return code;
+}
 
 }  // namespace engine

@@ -17,7 +17,7 @@ bool LoadDeviceProfile(const std::string& path, std::string& error);
 bool IsKnownKeyName(const std::string& name);
 InputScriptSink ScriptSink();
 // False with a reason when no window can be opened here.
-bool WindowAvailable(std::string& reason);
+bool WindowAvailable(const LaunchOptions& options, std::string& reason);
 int RunWindowed(Engine& engine, const LaunchOptions& options, InputScriptPlayer* script);
 
 }  // namespace engine

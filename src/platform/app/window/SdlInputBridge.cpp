@@ -78,9 +78,8 @@ void SdlInputBridge::Handle(const SDL_Event& event) {
                 height_ = event.window.data2;
                 Input::SetScreenSize(width_, height_);
             } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                // Keys released while another window has focus never reach us; forget them.
-                Input::Reset();
-                Input::SetScreenSize(width_, height_);
+                // Keys released while another window has focus never reach us.
+                Input::ReleaseAll();
             }
             break;
         default:

@@ -1,0 +1,40 @@
+#pragma once
+// Draws each engine frame into the window: the 3D scene, then the overlays (HUD, UI),
+// then presents. Only windowed runs add it; headless runs never touch OpenGL.
+// It owns the window so that GL objects are freed while their context still exists.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/EngineModule.h"
+#include "platform/render/RenderStats.h"
+
+namespace engine {
+
+class Window;
+
+class RenderModule : public EngineModule {
+public:
+    // `window` must be open. Check ready() afterwards: false when GL setup failed.
+    explicit RenderModule(std::unique_ptr<Window> window);
+    ~RenderModule() override;
+
+    void Render() override;
+
+    bool ready() const;
+    const std::string& error() const;
+    Window& window();
+    long long framesRendered() const;
+    const RenderStats& stats() const;
+
+    // RGBA bytes of the last rendered frame, top row first.
+    bool ReadFrame(std::vector<unsigned char>& rgba, int& width, int& height) const;
+    // Writes the last rendered frame as a PNG. False with a reason on failure.
+    bool SaveScreenshot(const std::string& path, std::string& error) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

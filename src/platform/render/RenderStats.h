@@ -1,0 +1,13 @@
+#pragma once
+// What the renderer did in its last frame.
+
+namespace engine {
+
+struct RenderStats {
+    int drawn = 0;          // renderers drawn in the main pass
+    int culled = 0;         // renderers outside the view
+    int shadowCasters = 0;  // renderers drawn into the shadow map
+    bool shadowPass = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#include "platform/sdk/TrafficLane.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+TrafficLane::TrafficLane(std::vector<glm::vec3> points, bool loop) : points_(std::move(points)), loop_(loop) {
+    if (points_.size() == 1) points_.push_back(points_.front());
+    if (points_.empty()) points_ = {glm::vec3(0.0f), glm::vec3(0.0f)};
+    if (loop_) points_.push_back(points_.front());
+    for (std::size_t i = 0; i + 1 < points_.size(); ++i) {
+        starts_.push_back(length_);
+        length_ += glm::distance(points_[i], points_[i + 1]);
+    }
+}
+
+int TrafficLane::Segment(float& distance) const {
+    if (loop_ && length_ > 0.0f) {
+        distance = std::fmod(distance, length_);
+        if (distance < 0.0f) distance += length_;
+    } else {
+        distance = std::clamp(distance, 0.0f, length_);
+    }
+    auto it = std::upper_bound(starts_.begin(), starts_.end(), distance);
+    int i = std::max(0, static_cast<int>(it - starts_.begin()) - 1);
+    distance -= starts_[static_cast<std::size_t>(i)];
+    return i;
+}
+
+glm::vec3 TrafficLane::PointAt(float distance) const {
+    int i = Segment(distance);
+    glm::vec3 a = points_[static_cast<std::size_t>(i)], b = points_[static_cast<std::size_t>(i) + 1];
+    float len = glm::distance(a, b);
+    return len > 0.0f ? a + (b - a) * (distance / len) : a;
+}
+
+glm::vec3 TrafficLane::DirectionAt(float distance) const {
+    int i = Segment(distance);
+    glm::vec3 d = points_[static_cast<std::size_t>(i) + 1] - points_[static_cast<std::size_t>(i)];
+    float len = glm::length(d);
+    return len > 0.0f ? d / len : glm::vec3(0.0f, 0.0f, 1.0f);
+}
+
+float TrafficLane::NearestDistance(glm::vec3 p) const {
+    float best = 0.0f, bestSq = 1e30f;
+    for (std::size_t i = 0; i + 1 < points_.size(); ++i) {
+        glm::vec3 a = points_[i], ab = points_[i + 1] - a;
+        float lenSq = glm::dot(ab, ab);
+        float t = lenSq > 0.0f ? std::clamp(glm::dot(p - a, ab) / lenSq, 0.0f, 1.0f) : 0.0f;
+        glm::vec3 q = a + ab * t;
+        float dSq = glm::dot(p - q, p - q);
+        if (dSq < bestSq) {
+            bestSq = dSq;
+            best = starts_[i] + t * std::sqrt(lenSq);
+        }
+    }
+    return best;
+}
+
+float TrafficLane::Gap(float from, float to) const {
+    float gap = to - from;
+    if (loop_ && length_ > 0.0f) {
+        gap = std::fmod(gap, length_);
+        if (gap < 0.0f) gap += length_;
+    }
+    return gap;
+}
+
+}  // namespace engine

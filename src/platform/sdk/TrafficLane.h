@@ -1,0 +1,36 @@
+#pragma once
+// A road lane as a polyline that traffic drives along, measured by distance from its start.
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+class TrafficLane {
+public:
+    // At least two points; a loop joins the last point back to the first.
+    TrafficLane(std::vector<glm::vec3> points, bool loop);
+
+    float length() const { return length_; }  // m
+    bool loop() const { return loop_; }
+    const std::vector<glm::vec3>& points() const { return points_; }
+
+    // The point `distance` m along the lane (wrapped on a loop, clamped otherwise).
+    glm::vec3 PointAt(float distance) const;
+    // The lane's direction of travel there (unit).
+    glm::vec3 DirectionAt(float distance) const;
+    // Distance along the lane of its point nearest to p.
+    float NearestDistance(glm::vec3 p) const;
+    // Forward gap from `from` to `to` along the lane (wrapping on a loop; negative behind).
+    float Gap(float from, float to) const;
+
+private:
+    int Segment(float& distance) const;  // segment index; distance made local to it
+
+    std::vector<glm::vec3> points_;
+    std::vector<float> starts_;  // distance at the start of each segment
+    float length_ = 0.0f;
+    bool loop_;
+};
+
+}  // namespace engine
