@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/input/Input.h"
+#include "platform/physics/PhysicsModule.h"
 #include "platform/input/InputModule.h"
 #include "platform/input/KeyCode.h"
 #include "platform/render/Overlay.h"
@@ -22,7 +23,8 @@ void InstallPlatformModules(Engine& engine, bool windowed, const LaunchOptions&)
     engine.AddModule<InputModule>();
     engine.AddModule<UiModule>();
     engine.AddModule<TweenModule>();
-    engine.AddModule<CameraModule>();
+    EnsurePhysics(engine);
+    engine.AddModule<CameraModule>();  // after physics, so cameras see the stepped bodies
     // Headless runs are silent: no device, so no sound card is needed and nothing is heard.
     AudioSettings audio;
     audio.output = windowed ? AudioSettings::Output::Default : AudioSettings::Output::None;

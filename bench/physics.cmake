@@ -1,0 +1,1 @@
+bike_bench(bench_physics ${CMAKE_CURRENT_SOURCE_DIR}/physics_bench.cpp platform_physics PkgConfig::BULLET)

@@ -1,0 +1,200 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/ConfigurableJoint.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/WheelCollider.h"
+#include "platform/physics/detail/BodyState.h"
+#include "platform/physics/detail/BodySync.h"
+#include "platform/physics/detail/ColliderState.h"
+#include "platform/physics/detail/GlobalSettings.h"
+#include "platform/physics/detail/Queries.h"
+#include "platform/physics/detail/WorldState.h"
+
+namespace engine {
+
+namespace {
+
+template <class T>
+void EraseOne(std::vector<T*>& list, T* item) {
+    list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+detail::QueryFilter MakeFilter(int layerMask, QueryTriggerInteraction triggers) {
+    detail::QueryFilter f;
+    f.layerMask = static_cast<std::uint32_t>(layerMask);
+    f.hitTriggers = triggers == QueryTriggerInteraction::Collide ||
+                    (triggers == QueryTriggerInteraction::UseGlobal && detail::Settings().queriesHitTriggers);
+    return f;
+}
+
+void FillHit(RaycastHit& out, const detail::QueryHit& h) {
+    out.point = h.point;
+    out.normal = h.normal;
+    out.distance = h.distance;
+    out.collider = h.collider;
+    Rigidbody* body = h.collider->state().body;
+    out.rigidbody = body;
+    out.transform = body ? &body->transform() : &h.collider->transform();
+    out.gameObject = &h.collider->gameObject();
+}
+
+bool UsableDirection(glm::vec3 direction, glm::vec3& unit) {
+    const float len = glm::length(direction);
+    if (!(len > 1e-9f) || !std::isfinite(len)) return false;
+    unit = direction / len;
+    return true;
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(Scene& scene) : state_(std::make_unique<detail::WorldState>(*this, scene)) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components of objects that moved to another scene live on there.
+    state_->MigrateStrays();
+    state_.reset();
+}
+
+Scene& PhysicsWorld::scene() const { return state_->scene; }
+
+PhysicsWorld& PhysicsWorld::For(const Component& component) {
+    Scene& home = component.gameObject().scene();
+    Engine* engine = Engine::Current();
+    if (engine && &home == &engine->persistentScene()) return engine->activeScene().GetSystem<PhysicsWorld>();
+    return home.GetSystem<PhysicsWorld>();
+}
+
+void PhysicsWorld::Step(float dt) {
+    detail::WorldState& s = *state_;
+    s.ScanForChanges();
+    SyncTransforms();
+    if (!(dt > 0.0f)) return;
+    for (Rigidbody* b : s.bodies) {
+        if (b->inWorld()) detail::PrepareBodyStep(*b, dt);
+    }
+    for (ConfigurableJoint* j : s.joints) j->PreStep(s, dt);
+    for (WheelCollider* w : s.wheels) w->PreStep(s, dt);
+    s.world.stepSimulation(dt, 0, dt);
+    detail::FinishBodySteps(s.bodies);
+    s.contacts.Gather(s.dispatcher);
+}
+
+void PhysicsWorld::DeliverCallbacks() { state_->contacts.Deliver(); }
+
+void PhysicsWorld::SyncTransforms() {
+    detail::WorldState& s = *state_;
+    s.Sync();
+    s.SyncPoses();
+    if (s.dirty) s.Sync();
+}
+
+bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit* hit, float maxDistance, int layerMask,
+                           QueryTriggerInteraction triggers) {
+    glm::vec3 unit;
+    if (!(maxDistance > 0.0f) || !UsableDirection(direction, unit)) return false;
+    state_->Sync();
+    const float length = detail::ClipCastLength(*state_, origin, maxDistance, 0.0f);
+    detail::QueryHit h;
+    if (!detail::RayClosest(*state_, origin, unit, length, MakeFilter(layerMask, triggers), h)) return false;
+    if (hit) FillHit(*hit, h);
+    return true;
+}
+
+bool PhysicsWorld::SphereCast(glm::vec3 origin, float radius, glm::vec3 direction, RaycastHit* hit, float maxDistance,
+                              int layerMask, QueryTriggerInteraction triggers) {
+    glm::vec3 unit;
+    if (!(maxDistance > 0.0f) || !UsableDirection(direction, unit)) return false;
+    state_->Sync();
+    const float r = std::max(radius, 1e-4f);
+    const float length = detail::ClipCastLength(*state_, origin, maxDistance, r);
+    btSphereShape probe(r);
+    detail::QueryHit h;
+    const detail::Pose from{origin, glm::quat(1.0f, 0.0f, 0.0f, 0.0f)};
+    if (!detail::SweepClosest(*state_, probe, from, unit, length, MakeFilter(layerMask, triggers), {}, h)) return false;
+    if (hit) FillHit(*hit, h);
+    return true;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(glm::vec3 center, float radius, int layerMask,
+                                                   QueryTriggerInteraction triggers, bool firstOnly) {
+    std::vector<Collider*> found;
+    if (!(radius >= 0.0f)) return found;
+    state_->Sync();
+    btSphereShape shape(std::max(radius, 1e-4f));
+    btCollisionObject probe;
+    probe.setCollisionShape(&shape);
+    probe.setWorldTransform(detail::ToBt(center, glm::quat(1.0f, 0.0f, 0.0f, 0.0f)));
+    detail::Overlaps(*state_, probe, MakeFilter(layerMask, triggers), [&](Collider& c, glm::vec3, float) {
+        if (std::find(found.begin(), found.end(), &c) == found.end()) found.push_back(&c);
+        return !firstOnly;
+    });
+    return found;
+}
+
+void PhysicsWorld::AddCollider(Collider& collider) {
+    if (collider.world() == this) return;
+    state_->colliders.push_back(&collider);
+    collider.BindWorld(this);
+    state_->dirty = true;
+}
+
+void PhysicsWorld::RemoveCollider(Collider& collider) {
+    if (collider.world() != this) return;
+    state_->Unplace(collider);
+    state_->contacts.Forget(collider);
+    EraseOne(state_->colliders, &collider);
+    collider.BindWorld(nullptr);
+    state_->dirty = true;
+}
+
+void PhysicsWorld::AddBody(Rigidbody& body) {
+    if (body.world() == this) return;
+    state_->bodies.push_back(&body);
+    body.BindWorld(this);
+    body.state().shapeDirty = true;
+    state_->dirty = true;
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& body) {
+    if (body.world() != this) return;
+    state_->Withdraw(body);
+    EraseOne(state_->bodies, &body);
+    body.BindWorld(nullptr);
+    state_->dirty = true;
+}
+
+void PhysicsWorld::AddJoint(ConfigurableJoint& joint) {
+    if (joint.world() == this) return;
+    state_->joints.push_back(&joint);
+    joint.BindWorld(this);
+    state_->dirty = true;
+}
+
+void PhysicsWorld::RemoveJoint(ConfigurableJoint& joint) {
+    if (joint.world() != this) return;
+    joint.Detach(*state_);
+    EraseOne(state_->joints, &joint);
+    joint.BindWorld(nullptr);
+}
+
+void PhysicsWorld::AddWheel(WheelCollider& wheel) {
+    if (wheel.world() == this) return;
+    state_->wheels.push_back(&wheel);
+    wheel.BindWorld(this);
+}
+
+void PhysicsWorld::RemoveWheel(WheelCollider& wheel) {
+    if (wheel.world() != this) return;
+    EraseOne(state_->wheels, &wheel);
+    wheel.BindWorld(nullptr);
+}
+
+void PhysicsWorld::MarkDirty() { state_->dirty = true; }
+
+}  // namespace engine

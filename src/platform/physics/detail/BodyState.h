@@ -1,0 +1,55 @@
+#pragma once
+// Bullet side of one Rigidbody. The body is always a compound of its colliders so that the
+// centre of mass can sit anywhere: the Bullet body's origin is the centre of mass and the
+// children are placed relative to it.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/physics/detail/BulletMath.h"
+#include "platform/physics/detail/Link.h"
+
+namespace engine::detail {
+
+struct BodyState {
+    BodyState();
+
+    Link link;
+    btEmptyShape empty;  // the shape while the body has no collider
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<Collider*> children;  // compound child i belongs to children[i]
+    bool shapeDirty = true;
+    bool inWorld = false;
+
+    glm::vec3 com{0.0f};  // centre of mass in the object's local axes (m)
+    bool customCom = false;
+    glm::vec3 inertiaPerKg{1.0f / 6.0f};  // principal moments for 1 kg (m²)
+    unsigned comRevision = 0;             // bumped when com moves; joints re-place their frames
+
+    std::uint64_t stamp = 0;  // transform chain stamp after the last write
+    Pose lastPose;            // object pose after the last write
+    glm::vec3 lastScale{1.0f};
+    std::optional<glm::vec3> movePosition;
+    std::optional<glm::quat> moveRotation;
+    bool writeBack = false;              // kinematic body moved by MovePosition this step
+    glm::vec3 velocityBeforeStep{0.0f};  // for contacts' relative velocity
+};
+
+inline BodyState::BodyState() : compound(std::make_unique<btCompoundShape>(true, 0)) {
+    btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &empty, ToBt(inertiaPerKg));
+    body = std::make_unique<btRigidBody>(info);
+    body->setUserPointer(&link);
+    // Bodies never sleep: the game drives most of them, and a sleeping body misses contacts.
+    body->setActivationState(DISABLE_DEACTIVATION);
+    body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+    link.kind = LinkKind::Body;
+    link.mobile = true;
+    link.dynamic = true;
+}
+
+}  // namespace engine::detail

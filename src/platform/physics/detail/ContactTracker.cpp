@@ -1,0 +1,228 @@
+#include "platform/physics/detail/ContactTracker.h"
+
+#include <algorithm>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Guard.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/detail/BodyState.h"
+#include "platform/physics/detail/BulletMath.h"
+#include "platform/physics/detail/Link.h"
+
+namespace engine::detail {
+
+namespace {
+
+Collider* ColliderAtPoint(const Link& link, int index) {
+    if (link.kind != LinkKind::Body) return link.collider;
+    const auto& children = link.body->state().children;
+    return index >= 0 && index < static_cast<int>(children.size()) ? children[static_cast<std::size_t>(index)] : nullptr;
+}
+
+glm::vec3 VelocityOf(const Rigidbody* body) { return body ? body->state().velocityBeforeStep : glm::vec3(0.0f); }
+
+// The objects that hear about a collider's contacts: its body's object, and its own when apart.
+template <class Fn>
+void ForEachReceiver(Collider& collider, Rigidbody* body, Fn&& fn) {
+    GameObject* own = &collider.gameObject();
+    GameObject* bodyObject = body ? &body->gameObject() : nullptr;
+    if (bodyObject) fn(*bodyObject);
+    if (own != bodyObject) fn(*own);
+}
+
+// Every active, enabled component of the object, in the engine's order: execution order,
+// then the order they were added.
+template <class Call>
+void Broadcast(GameObject& object, std::vector<Component*>& scratch, const char* what, Call&& call) {
+    if (object.IsDestroying() || !object.activeInHierarchy()) return;
+    scratch.clear();
+    for (const auto& c : object.components()) scratch.push_back(c.get());
+    std::stable_sort(scratch.begin(), scratch.end(),
+                     [](const Component* a, const Component* b) { return a->ExecutionOrder() < b->ExecutionOrder(); });
+    for (Component* c : scratch) {
+        if (c->isActiveAndEnabled()) engine::detail::Guarded(what, [&] { call(*c); });
+    }
+}
+
+bool StillThere(const Ref<Collider>& c) { return c && c->world(); }
+
+}  // namespace
+
+void ContactTracker::Gather(btCollisionDispatcher& dispatcher) {
+    for (auto& [key, pair] : contacts_) {
+        pair.seen = false;
+        pair.points.clear();
+        pair.impulseOnA = glm::vec3(0.0f);
+    }
+    for (auto& [key, pair] : overlaps_) pair.seen = false;
+
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int m = 0; m < manifolds; ++m) {
+        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+        const Link* l0 = LinkOf(manifold->getBody0());
+        const Link* l1 = LinkOf(manifold->getBody1());
+        if (!l0 || !l1) continue;
+        const bool trigger = l0->kind == LinkKind::Trigger || l1->kind == LinkKind::Trigger;
+        for (int p = 0; p < manifold->getNumContacts(); ++p) {
+            const btManifoldPoint& cp = manifold->getContactPoint(p);
+            Collider* c0 = ColliderAtPoint(*l0, cp.m_index0);
+            Collider* c1 = ColliderAtPoint(*l1, cp.m_index1);
+            if (!c0 || !c1 || c0 == c1) continue;
+            if (trigger) {
+                if (cp.getDistance() < 0.0f) AddOverlap(c0, l0->body, c1, l1->body);
+                continue;
+            }
+            // Bullet keeps points a little apart too; a point touches once it overlaps or pushes.
+            if (cp.getDistance() > 0.0f && cp.m_appliedImpulse <= 0.0f) continue;
+            // The solver pushes body 0 along the normal (which points from body 1 to body 0)
+            // and along the friction directions by the stored amounts.
+            const btVector3 impulse = cp.m_normalWorldOnB * cp.m_appliedImpulse +
+                                      cp.m_lateralFrictionDir1 * cp.m_appliedImpulseLateral1 +
+                                      cp.m_lateralFrictionDir2 * cp.m_appliedImpulseLateral2;
+            const PointData seen{ToGlm((cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f),
+                                 ToGlm(cp.m_normalWorldOnB), cp.getDistance(), ToGlm(impulse)};
+            AddContact(c0, l0->body, c1, l1->body, seen);
+        }
+    }
+    MakeEvents();
+}
+
+void ContactTracker::AddContact(Collider* c0, Rigidbody* b0, Collider* c1, Rigidbody* b1, const PointData& seenFrom0) {
+    const bool swap = c1->GetInstanceID() < c0->GetInstanceID();
+    if (swap) {
+        std::swap(c0, c1);
+        std::swap(b0, b1);
+    }
+    Pair& pair = contacts_[Key{c0->GetInstanceID(), c1->GetInstanceID()}];
+    if (!pair.seen) {
+        pair.a = c0;
+        pair.b = c1;
+        pair.bodyA = b0;
+        pair.bodyB = b1;
+        pair.velocityA = VelocityOf(b0);
+        pair.velocityB = VelocityOf(b1);
+        pair.seen = true;
+    }
+    PointData p = seenFrom0;
+    if (swap) {
+        p.normalOnA = -p.normalOnA;
+        p.impulseOnA = -p.impulseOnA;
+    }
+    pair.impulseOnA += p.impulseOnA;
+    pair.points.push_back(p);
+}
+
+void ContactTracker::AddOverlap(Collider* c0, Rigidbody* b0, Collider* c1, Rigidbody* b1) {
+    if (c1->GetInstanceID() < c0->GetInstanceID()) {
+        std::swap(c0, c1);
+        std::swap(b0, b1);
+    }
+    Pair& pair = overlaps_[Key{c0->GetInstanceID(), c1->GetInstanceID()}];
+    pair.a = c0;
+    pair.b = c1;
+    pair.bodyA = b0;
+    pair.bodyB = b1;
+    pair.seen = true;
+}
+
+void ContactTracker::MakeEvents() {
+    events_.clear();
+    auto sweep = [this](std::map<Key, Pair>& pairs, EventKind enter, EventKind exit, bool reportStay) {
+        for (auto it = pairs.begin(); it != pairs.end();) {
+            if (!it->second.seen) {
+                events_.push_back({exit, it->first, std::move(it->second)});
+                it = pairs.erase(it);
+                continue;
+            }
+            if (it->second.fresh) events_.push_back({enter, it->first, {}});
+            else if (reportStay) events_.push_back({EventKind::Stay, it->first, {}});
+            it->second.fresh = false;
+            ++it;
+        }
+    };
+    sweep(contacts_, EventKind::Enter, EventKind::Exit, true);
+    sweep(overlaps_, EventKind::TriggerEnter, EventKind::TriggerExit, false);
+}
+
+void ContactTracker::Forget(const Collider& collider) {
+    const std::uint64_t id = collider.GetInstanceID();
+    for (auto* pairs : {&contacts_, &overlaps_}) {
+        std::erase_if(*pairs, [id](const auto& entry) { return entry.first.a == id || entry.first.b == id; });
+    }
+    std::erase_if(events_, [id](const Event& e) { return e.key.a == id || e.key.b == id; });
+}
+
+void ContactTracker::Deliver() {
+    std::vector<Event> events;
+    events.swap(events_);
+    for (const Event& e : events) {
+        const bool trigger = e.kind == EventKind::TriggerEnter || e.kind == EventKind::TriggerExit;
+        const bool ended = e.kind == EventKind::Exit || e.kind == EventKind::TriggerExit;
+        for (bool fromA : {true, false}) {
+            // Look the pair up again for each side: the first side's callbacks may end it.
+            const Pair* pair = &e.ended;
+            if (!ended) {
+                auto& pairs = trigger ? overlaps_ : contacts_;
+                auto it = pairs.find(e.key);
+                if (it == pairs.end()) break;
+                pair = &it->second;
+            }
+            if (!StillThere(pair->a) || !StillThere(pair->b)) break;
+            if (trigger) SendTrigger(*pair, fromA, e.kind);
+            else SendCollision(*pair, fromA, e.kind);
+        }
+    }
+    events.clear();
+    events_.swap(events);  // keep the capacity for the next step
+}
+
+void ContactTracker::SendCollision(const Pair& pair, bool fromA, EventKind kind) {
+    Collider* self = fromA ? pair.a.get() : pair.b.get();
+    Collider* other = fromA ? pair.b.get() : pair.a.get();
+    Rigidbody* selfBody = fromA ? pair.bodyA : pair.bodyB;
+    Rigidbody* otherBody = fromA ? pair.bodyB : pair.bodyA;
+    const float sign = fromA ? 1.0f : -1.0f;
+
+    Collision& c = scratch_;
+    c.collider = other;
+    c.rigidbody = otherBody;
+    c.gameObject = otherBody ? &otherBody->gameObject() : &other->gameObject();
+    c.transform = &c.gameObject->transform();
+    c.impulse = pair.impulseOnA * sign;
+    c.relativeVelocity = fromA ? pair.velocityB - pair.velocityA : pair.velocityA - pair.velocityB;
+    c.contacts.clear();
+    if (kind != EventKind::Exit) {
+        for (const PointData& p : pair.points) {
+            c.contacts.push_back({p.point, p.normalOnA * sign, p.separation, p.impulseOnA * sign, self, other});
+        }
+    }
+    ForEachReceiver(*self, selfBody, [&](GameObject& receiver) {
+        switch (kind) {
+            case EventKind::Enter:
+                Broadcast(receiver, receivers_, "OnCollisionEnter", [&](Component& t) { t.OnCollisionEnter(c); });
+                break;
+            case EventKind::Stay:
+                Broadcast(receiver, receivers_, "OnCollisionStay", [&](Component& t) { t.OnCollisionStay(c); });
+                break;
+            default: Broadcast(receiver, receivers_, "OnCollisionExit", [&](Component& t) { t.OnCollisionExit(c); }); break;
+        }
+    });
+}
+
+void ContactTracker::SendTrigger(const Pair& pair, bool fromA, EventKind kind) {
+    Collider* self = fromA ? pair.a.get() : pair.b.get();
+    Collider* other = fromA ? pair.b.get() : pair.a.get();
+    Rigidbody* selfBody = fromA ? pair.bodyA : pair.bodyB;
+    ForEachReceiver(*self, selfBody, [&](GameObject& receiver) {
+        if (kind == EventKind::TriggerEnter) {
+            Broadcast(receiver, receivers_, "OnTriggerEnter", [&](Component& t) { t.OnTriggerEnter(*other); });
+        } else {
+            Broadcast(receiver, receivers_, "OnTriggerExit", [&](Component& t) { t.OnTriggerExit(*other); });
+        }
+    });
+}
+
+}  // namespace engine::detail

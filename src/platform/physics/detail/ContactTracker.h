@@ -1,0 +1,79 @@
+#pragma once
+// Turns Bullet's contact manifolds into enter/stay/exit events per collider pair, and trigger
+// overlaps into enter/exit events, then delivers them to the components of the objects involved.
+#include <compare>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Ref.h"
+#include "platform/physics/Collision.h"
+
+class btCollisionDispatcher;
+
+namespace engine {
+class Collider;
+class Component;
+class GameObject;
+class Rigidbody;
+}  // namespace engine
+
+namespace engine::detail {
+
+class ContactTracker {
+public:
+    // Reads every manifold after a step; bodies' velocityBeforeStep must be set.
+    void Gather(btCollisionDispatcher& dispatcher);
+    // Delivers the events of the last Gather.
+    void Deliver();
+    // Drops every pair with this collider, without an exit: it was disabled, deactivated or destroyed.
+    void Forget(const Collider& collider);
+
+private:
+    struct Key {
+        std::uint64_t a = 0;
+        std::uint64_t b = 0;
+        auto operator<=>(const Key&) const = default;
+    };
+    struct PointData {
+        glm::vec3 point;
+        glm::vec3 normalOnA;  // from b towards a
+        float separation;
+        glm::vec3 impulseOnA;
+    };
+    // a has the smaller instance id; every vector is as seen from a.
+    struct Pair {
+        Ref<Collider> a;
+        Ref<Collider> b;
+        Rigidbody* bodyA = nullptr;
+        Rigidbody* bodyB = nullptr;
+        std::vector<PointData> points;
+        glm::vec3 impulseOnA{0.0f};
+        glm::vec3 velocityA{0.0f};
+        glm::vec3 velocityB{0.0f};
+        bool seen = false;
+        bool fresh = true;
+    };
+    enum class EventKind { Enter, Stay, Exit, TriggerEnter, TriggerExit };
+    struct Event {
+        EventKind kind;
+        Key key;
+        Pair ended;  // exits only: the pair as it was
+    };
+
+    void AddContact(Collider* c0, Rigidbody* b0, Collider* c1, Rigidbody* b1, const PointData& seenFrom0);
+    void AddOverlap(Collider* c0, Rigidbody* b0, Collider* c1, Rigidbody* b1);
+    void MakeEvents();
+    void SendCollision(const Pair& pair, bool fromA, EventKind kind);
+    void SendTrigger(const Pair& pair, bool fromA, EventKind kind);
+
+    std::map<Key, Pair> contacts_;
+    std::map<Key, Pair> overlaps_;
+    std::vector<Event> events_;
+    Collision scratch_;
+    std::vector<Component*> receivers_;
+};
+
+}  // namespace engine::detail

@@ -1,0 +1,123 @@
+#include "platform/physics/detail/JointAxes.h"
+
+#include <algorithm>
+
+#include "platform/math/Mathf.h"
+#include "platform/physics/ConfigurableJoint.h"
+#include "platform/physics/detail/BulletMath.h"
+
+namespace engine::detail {
+
+namespace {
+
+// Springs acting on one axis add up: stiffness and damping sum, rests weigh by stiffness.
+struct AxisSpring {
+    float stiffness = 0.0f;
+    float damping = 0.0f;
+    float weightedRest = 0.0f;
+
+    void Add(float k, float c, float rest) {
+        stiffness += k;
+        damping += c;
+        weightedRest += k * rest;
+    }
+    float rest(float fallback) const { return stiffness > 0.0f ? weightedRest / stiffness : fallback; }
+};
+
+// Bullet integrates its springs explicitly; cap them at what one step can carry for the
+// masses involved, so a stiff drive on a light body does not blow up.
+void Cap(AxisSpring& s, float effectiveMass, float dt) {
+    if (!(effectiveMass > 0.0f) || !(dt > 0.0f)) return;
+    s.stiffness = std::min(s.stiffness, effectiveMass / (dt * dt));
+    s.damping = std::min(s.damping, effectiveMass / dt);
+}
+
+float ReducedMass(const btRigidBody& a, const btRigidBody& b) {
+    const float inv = a.getInvMass() + b.getInvMass();
+    return inv > 0.0f ? 1.0f / inv : 0.0f;
+}
+
+float ReducedInertia(const btRigidBody& a, const btRigidBody& b, const btVector3& axis) {
+    const float inv = axis.dot(a.getInvInertiaTensorWorld() * axis) + axis.dot(b.getInvInertiaTensorWorld() * axis);
+    return inv > 0.0f ? 1.0f / inv : 0.0f;
+}
+
+}  // namespace
+
+std::array<AxisSettings, 6> AxesOf(const ConfigurableJoint& j) {
+    std::array<AxisSettings, 6> axes;
+    const std::array<ConfigurableJointMotion, 6> motions{j.xMotion,        j.yMotion,        j.zMotion,
+                                                          j.angularXMotion, j.angularYMotion, j.angularZMotion};
+    const std::array<const JointDrive*, 6> drives{&j.xDrive, &j.yDrive, &j.zDrive,
+                                                  &j.angularXDrive, &j.angularYZDrive, &j.angularYZDrive};
+    btVector3 restAngles;
+    btGeneric6DofSpring2Constraint::matrixToEulerXYZ(btMatrix3x3(ToBt(j.targetRotation)), restAngles);
+    const bool angularDrives = j.rotationDriveMode == RotationDriveMode::XYAndZ;
+    for (std::size_t i = 0; i < 6; ++i) {
+        AxisSettings& a = axes[i];
+        a.motion = motions[i];
+        if (i < 3) {
+            a.lo = -j.linearLimit.limit;
+            a.hi = j.linearLimit.limit;
+            a.bounce = j.linearLimit.bounciness;
+            a.limitSpring = j.linearLimitSpring;
+            a.drive = drives[i];
+            a.driveRest = -j.targetPosition[static_cast<int>(i)];
+            continue;
+        }
+        constexpr float toRadians = Mathf::Deg2Rad;
+        if (i == 3) {
+            a.lo = -j.highAngularXLimit.limit * toRadians;
+            a.hi = -j.lowAngularXLimit.limit * toRadians;
+            a.bounce = std::max(j.lowAngularXLimit.bounciness, j.highAngularXLimit.bounciness);
+            a.limitSpring = j.angularXLimitSpring;
+        } else {
+            const SoftJointLimit& limit = i == 4 ? j.angularYLimit : j.angularZLimit;
+            a.lo = -limit.limit * toRadians;
+            a.hi = limit.limit * toRadians;
+            a.bounce = limit.bounciness;
+            a.limitSpring = j.angularYZLimitSpring;
+        }
+        a.drive = angularDrives ? drives[i] : nullptr;
+        // Bullet's angles are the connected frame seen from the owner's: the target rotation itself.
+        a.driveRest = restAngles[static_cast<int>(i) - 3];
+    }
+    return axes;
+}
+
+void ConfigureAxis(btGeneric6DofSpring2Constraint& c, int index, const AxisSettings& axis, float dt) {
+    const bool angular = index >= 3;
+    const int k = angular ? index - 3 : index;
+    const float coordinate = angular ? c.getAngle(k) : c.getRelativePivotPosition(k);
+    AxisSpring spring;
+    if (axis.drive && axis.motion != ConfigurableJointMotion::Locked) {
+        spring.Add(axis.drive->positionSpring, axis.drive->positionDamper, axis.driveRest);
+    }
+    switch (axis.motion) {
+        case ConfigurableJointMotion::Locked: c.setLimit(index, 0.0f, 0.0f); break;
+        case ConfigurableJointMotion::Free: c.setLimit(index, 1.0f, -1.0f); break;
+        case ConfigurableJointMotion::Limited:
+            if (axis.limitSpring.spring > 0.0f) {
+                // A soft limit: free inside, a spring back to the limit outside.
+                c.setLimit(index, 1.0f, -1.0f);
+                if (coordinate > axis.hi) spring.Add(axis.limitSpring.spring, axis.limitSpring.damper, axis.hi);
+                if (coordinate < axis.lo) spring.Add(axis.limitSpring.spring, axis.limitSpring.damper, axis.lo);
+            } else {
+                c.setLimit(index, std::min(axis.lo, axis.hi), std::max(axis.lo, axis.hi));
+                c.setBounce(index, axis.bounce);
+            }
+            break;
+    }
+    const btRigidBody& a = c.getRigidBodyA();
+    const btRigidBody& b = c.getRigidBodyB();
+    const btVector3 dir = c.getCalculatedTransformA().getBasis().getColumn(k);
+    Cap(spring, angular ? ReducedInertia(a, b, dir) : ReducedMass(a, b), dt);
+    const bool on = spring.stiffness > 0.0f || spring.damping > 0.0f;
+    c.enableSpring(index, on);
+    if (!on) return;
+    c.setStiffness(index, spring.stiffness, false);
+    c.setDamping(index, spring.damping, false);
+    c.setEquilibriumPoint(index, spring.rest(coordinate));
+}
+
+}  // namespace engine::detail

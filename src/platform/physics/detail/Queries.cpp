@@ -1,0 +1,173 @@
+#include "platform/physics/detail/Queries.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/detail/BodyState.h"
+#include "platform/physics/detail/ColliderState.h"
+#include "platform/physics/detail/Link.h"
+#include "platform/physics/detail/WorldState.h"
+
+namespace engine::detail {
+
+namespace {
+
+// A hit on a compound body names its child by index; any other object is one collider.
+Collider* ColliderAtHit(const btCollisionObject* object, const btCollisionWorld::LocalShapeInfo* info) {
+    const Link* link = LinkOf(object);
+    if (!link) return nullptr;
+    if (link->kind != LinkKind::Body) return link->collider;
+    const auto& children = link->body->state().children;
+    const int index = info ? info->m_triangleIndex : -1;
+    return index >= 0 && index < static_cast<int>(children.size()) ? children[static_cast<std::size_t>(index)] : nullptr;
+}
+
+glm::vec3 WorldNormal(const btCollisionObject* object, const btVector3& normal, bool inWorld) {
+    const btVector3 n = inWorld ? normal : object->getWorldTransform().getBasis() * normal;
+    return glm::normalize(ToGlm(n));
+}
+
+struct RayCallback : btCollisionWorld::RayResultCallback {
+    RayCallback(const QueryFilter& f, glm::vec3 o, glm::vec3 d, float l) : filter(f), origin(o), direction(d), length(l) {
+        // The GJK ray test is exact on boxes of any size; the default one is off by a
+        // centimetre on a 400 m ground box, which makes wheel suspensions jitter.
+        m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return filter.AcceptsObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        Collider* c = ColliderAtHit(r.m_collisionObject, r.m_localShapeInfo);
+        if (!c || !filter.Accepts(*c) || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        hit.collider = c;
+        hit.distance = r.m_hitFraction * length;
+        hit.point = origin + direction * hit.distance;
+        hit.normal = WorldNormal(r.m_collisionObject, r.m_hitNormalLocal, normalInWorldSpace);
+        return r.m_hitFraction;
+    }
+    const QueryFilter& filter;
+    glm::vec3 origin;
+    glm::vec3 direction;
+    float length;
+    QueryHit hit;
+};
+
+// A cast starting in contact reports a hit at this fraction or less.
+constexpr float kStartFraction = 1e-6f;
+
+struct SweepCallback : btCollisionWorld::ConvexResultCallback {
+    SweepCallback(const QueryFilter& f, const SweepOptions& o, glm::vec3 d, float l)
+        : filter(f), options(o), direction(d), length(l) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return filter.AcceptsObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        Collider* c = ColliderAtHit(r.m_hitCollisionObject, r.m_localShapeInfo);
+        if (!c || !filter.Accepts(*c) || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+        if (options.skipStartOverlaps && r.m_hitFraction <= kStartFraction) return m_closestHitFraction;
+        const glm::vec3 normal = WorldNormal(r.m_hitCollisionObject, r.m_hitNormalLocal, normalInWorldSpace);
+        if (options.approachingOnly && glm::dot(normal, direction) > -1e-4f) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        hit.collider = c;
+        hit.distance = r.m_hitFraction * length;
+        hit.point = ToGlm(r.m_hitPointLocal);  // world space for convex sweeps
+        hit.normal = normal;
+        found = true;
+        return r.m_hitFraction;
+    }
+    const QueryFilter& filter;
+    const SweepOptions& options;
+    glm::vec3 direction;
+    float length;
+    QueryHit hit;
+    bool found = false;
+};
+
+struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+    OverlapCallback(const QueryFilter& f, const btCollisionObject& p,
+                    const std::function<bool(Collider&, glm::vec3, float)>& h)
+        : filter(f), probe(p), onHit(h) {
+        m_closestDistanceThreshold = 0.0f;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return !stopped && filter.AcceptsObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int) override {
+        if (stopped || cp.getDistance() > 0.0f) return 0.0f;
+        const bool probeFirst = w0->getCollisionObject() == &probe;
+        const btCollisionObjectWrapper* other = probeFirst ? w1 : w0;
+        Collider* c = ColliderOfShape(other->getCollisionShape(), other->getCollisionObject());
+        if (!c || !filter.Accepts(*c)) return 0.0f;
+        // The normal points from body B to body A.
+        const glm::vec3 n = ToGlm(cp.m_normalWorldOnB) * (probeFirst ? 1.0f : -1.0f);
+        if (!onHit(*c, n, -cp.getDistance())) stopped = true;
+        return 0.0f;
+    }
+    const QueryFilter& filter;
+    const btCollisionObject& probe;
+    const std::function<bool(Collider&, glm::vec3, float)>& onHit;
+    bool stopped = false;
+};
+
+}  // namespace
+
+bool QueryFilter::AcceptsObject(const btCollisionObject* object) const {
+    const Link* link = LinkOf(object);
+    if (!link || object == ignoreObject) return false;
+    if ((link->layers & layerMask) == 0) return false;
+    if (link->kind == LinkKind::Trigger && !hitTriggers) return false;
+    return !(ignoreBody && link->body == ignoreBody);
+}
+
+bool QueryFilter::Accepts(const Collider& collider) const {
+    const ColliderState& s = collider.state();
+    if ((layerMask & (1u << s.layer)) == 0) return false;
+    if (s.placement == Placement::Trigger && !hitTriggers) return false;
+    return !(ignoreBody && s.body == ignoreBody);
+}
+
+float ClipCastLength(WorldState& world, glm::vec3 origin, float maxDistance, float radius) {
+    btVector3 lo;
+    btVector3 hi;
+    world.broadphase.getBroadphaseAabb(lo, hi);
+    const glm::vec3 far = glm::max(glm::abs(origin - ToGlm(lo)), glm::abs(ToGlm(hi) - origin));
+    const float reach = glm::length(far) + radius + 1.0f;
+    return std::isfinite(maxDistance) ? std::min(maxDistance, reach) : reach;
+}
+
+bool RayClosest(WorldState& world, glm::vec3 origin, glm::vec3 unitDirection, float length, const QueryFilter& filter,
+                QueryHit& out) {
+    const btVector3 from = ToBt(origin);
+    const btVector3 to = ToBt(origin + unitDirection * length);
+    RayCallback cb(filter, origin, unitDirection, length);
+    world.world.rayTest(from, to, cb);
+    if (!cb.hasHit()) return false;
+    out = cb.hit;
+    return true;
+}
+
+bool SweepClosest(WorldState& world, const btConvexShape& shape, const Pose& from, glm::vec3 unitDirection, float length,
+                  const QueryFilter& filter, const SweepOptions& options, QueryHit& out) {
+    if (!(length > 0.0f)) return false;
+    SweepCallback cb(filter, options, unitDirection, length);
+    const Pose to{from.position + unitDirection * length, from.rotation};
+    world.world.convexSweepTest(&shape, from.ToBt(), to.ToBt(), cb);
+    if (!cb.found) return false;
+    out = cb.hit;
+    return true;
+}
+
+void Overlaps(WorldState& world, btCollisionObject& probe, const QueryFilter& filter,
+              const std::function<bool(Collider&, glm::vec3, float)>& onHit) {
+    OverlapCallback cb(filter, probe, onHit);
+    world.world.contactTest(&probe, cb);
+}
+
+}  // namespace engine::detail

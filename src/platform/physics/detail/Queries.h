@@ -1,0 +1,59 @@
+#pragma once
+// Ray, sweep and overlap queries on a world, filtered per collider (a compound body's children
+// can sit on different layers).
+#include <cstdint>
+#include <functional>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/physics/detail/BulletMath.h"
+
+namespace engine {
+class Collider;
+class Rigidbody;
+}  // namespace engine
+
+namespace engine::detail {
+
+struct WorldState;
+
+struct QueryFilter {
+    std::uint32_t layerMask = 0xFFFFFFFFu;
+    bool hitTriggers = true;
+    const Rigidbody* ignoreBody = nullptr;             // skip this body's colliders and triggers
+    const btCollisionObject* ignoreObject = nullptr;   // skip this object (the caster's own)
+
+    bool AcceptsObject(const btCollisionObject* object) const;
+    bool Accepts(const Collider& collider) const;
+};
+
+struct QueryHit {
+    glm::vec3 point{0.0f};
+    glm::vec3 normal{0.0f};
+    float distance = 0.0f;
+    Collider* collider = nullptr;
+};
+
+// The farthest a cast from origin can meet anything in the world, capped at maxDistance.
+float ClipCastLength(WorldState& world, glm::vec3 origin, float maxDistance, float radius);
+
+// Closest accepted hit of a ray; colliders containing the origin and back faces are not hit.
+bool RayClosest(WorldState& world, glm::vec3 origin, glm::vec3 unitDirection, float length, const QueryFilter& filter,
+                QueryHit& out);
+
+struct SweepOptions {
+    bool skipStartOverlaps = true;  // a collider touched at the very start is not a hit
+    bool approachingOnly = false;   // ignore surfaces the shape moves along or away from
+};
+
+// Closest accepted hit of a convex shape swept by `unitDirection × length` from `from`.
+bool SweepClosest(WorldState& world, const btConvexShape& shape, const Pose& from, glm::vec3 unitDirection, float length,
+                  const QueryFilter& filter, const SweepOptions& options, QueryHit& out);
+
+// Calls onHit for each accepted collider overlapping `probe` (not in the world), with the
+// contact normal pointing from that collider towards the probe and the penetration depth.
+// onHit returns false to stop.
+void Overlaps(WorldState& world, btCollisionObject& probe, const QueryFilter& filter,
+              const std::function<bool(Collider&, glm::vec3 normalToProbe, float depth)>& onHit);
+
+}  // namespace engine::detail

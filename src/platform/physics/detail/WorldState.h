@@ -1,0 +1,67 @@
+#pragma once
+// Everything one PhysicsWorld holds: the Bullet world and the components registered with it.
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/physics/detail/ContactTracker.h"
+#include "platform/physics/detail/PairFilter.h"
+
+namespace engine {
+class Collider;
+class ConfigurableJoint;
+class PhysicsWorld;
+class Rigidbody;
+class Scene;
+class WheelCollider;
+}  // namespace engine
+
+namespace engine::detail {
+
+struct WorldState {
+    WorldState(PhysicsWorld& owner, Scene& scene);
+    ~WorldState();
+    WorldState(const WorldState&) = delete;
+    WorldState& operator=(const WorldState&) = delete;
+
+    PhysicsWorld& owner;
+    Scene& scene;
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    PairFilter filter;  // declared before the world, which holds a pointer to it
+    btDiscreteDynamicsWorld world;
+    ContactTracker contacts;
+
+    std::vector<Collider*> colliders;
+    std::vector<Rigidbody*> bodies;
+    std::vector<ConfigurableJoint*> joints;
+    std::vector<WheelCollider*> wheels;
+    bool dirty = true;
+    unsigned matrixVersion = 0;
+    glm::vec3 gravity{0.0f};
+
+    // Once per step: objects moved to another scene, layers changed by game code.
+    void ScanForChanges();
+    // Places colliders (static, trigger, character or body child), rebuilds bodies whose
+    // colliders changed and attaches joints whose bodies are in the world.
+    void Sync();
+    // Applies poses that game code changed since the last step.
+    void SyncPoses();
+    // Gravity and layer-matrix changes made through Physics.
+    void ApplyGlobalSettings();
+
+    // The registered body a collider belongs to, or null.
+    Rigidbody* BodyFor(const Collider& collider) const;
+    void Place(Collider& collider);
+    void Unplace(Collider& collider);
+    // Takes a body out of the simulation with its joints; its colliders wait for the next Sync.
+    void Withdraw(Rigidbody& body);
+    // Re-inserts every object so the broadphase re-tests its pairs with the current filter data.
+    void RefilterAll();
+    // Hands components whose object moved to another scene over to that scene's world.
+    void MigrateStrays();
+};
+
+}  // namespace engine::detail

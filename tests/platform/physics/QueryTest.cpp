@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "PhysicsFixture.h"
+#include "platform/math/Rotation.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/physics/MeshCollider.h"
+
+namespace engine::test {
+namespace {
+
+class QueryTest : public PhysicsFixture {};
+
+Collider& AddShape(GameObject& o, int kind) {
+    switch (kind) {
+        case 0: return *o.AddComponent<BoxCollider>();
+        case 1: return *o.AddComponent<SphereCollider>();
+        default: return *o.AddComponent<CapsuleCollider>();
+    }
+}
+
+TEST_F(QueryTest, RayStartingInsideAColliderDoesNotHitItButHitsTheNextOne) {
+    for (int kind : {0, 1, 2}) {
+        SCOPED_TRACE(kind);
+        GameObject& near = Object("Near", {0.0f, 0.0f, 0.0f});
+        AddShape(near, kind);
+        GameObject& far = Object("Far", {0.0f, 0.0f, 5.0f});
+        Collider& farCollider = AddShape(far, kind);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({0.0f, 0.1f, 0.0f}, {0.0f, 0.0f, 1.0f}, hit));
+        EXPECT_EQ(hit.collider.get(), &farCollider);
+        EXPECT_EQ(hit.gameObject.get(), &far);
+        EXPECT_EQ(hit.rigidbody.get(), nullptr);
+        EXPECT_NEAR(hit.point.z, 4.5f, kind == 0 ? 1e-4f : 0.02f);
+        EXPECT_NEAR(hit.distance, hit.point.z, 1e-4f);
+        Destroy(&near);
+        Destroy(&far);
+        Step();
+    }
+}
+
+TEST_F(QueryTest, MaskSkipsLayersAndTheDefaultMaskSkipsIgnoreRaycast) {
+    GameObject& first = Object("First", {0.0f, 0.0f, 2.0f});
+    first.AddComponent<BoxCollider>();
+    first.layer = 8;
+    GameObject& second = Object("Second", {0.0f, 0.0f, 6.0f});
+    second.AddComponent<BoxCollider>();
+    Step();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0.0f, 0.0f, -5.0f}, {0.0f, 0.0f, 1.0f}, hit));
+    EXPECT_EQ(hit.gameObject.get(), &first);
+    ASSERT_TRUE(Physics::Raycast({0.0f, 0.0f, -5.0f}, {0.0f, 0.0f, 1.0f}, hit, 100.0f, ~(1 << 8)));
+    EXPECT_EQ(hit.gameObject.get(), &second);
+    EXPECT_NEAR(hit.distance, 10.5f, 1e-4f);
+
+    first.layer = LayerMask::NameToLayer("Ignore Raycast");
+    Step();
+    ASSERT_TRUE(Physics::Raycast({0.0f, 0.0f, -5.0f}, {0.0f, 0.0f, 1.0f}, hit));
+    EXPECT_EQ(hit.gameObject.get(), &second);
+    EXPECT_TRUE(Physics::Raycast({0.0f, 0.0f, -5.0f}, {0.0f, 0.0f, 1.0f}, hit, 100.0f, Physics::AllLayers));
+    EXPECT_EQ(hit.gameObject.get(), &first);
+}
+
+TEST_F(QueryTest, RayLimitsAndDegenerateInputs) {
+    Object("Wall", {0.0f, 0.0f, 5.0f}).AddComponent<BoxCollider>();
+    EXPECT_FALSE(Physics::Raycast({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, 4.4f));
+    EXPECT_TRUE(Physics::Raycast({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, 4.6f));
+    EXPECT_FALSE(Physics::Raycast({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, 0.0f));
+    EXPECT_FALSE(Physics::Raycast({0.0f, 0.0f, 0.0f}, glm::vec3(0.0f)));
+    // Unnormalised directions measure distance in metres all the same.
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 7.0f}, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+}
+
+TEST_F(QueryTest, TriggersAreHitOnlyWhenAsked) {
+    GameObject& zone = Object("Zone", {0.0f, 0.0f, 3.0f});
+    zone.AddComponent<BoxCollider>()->SetIsTrigger(true);
+    Object("Wall", {0.0f, 0.0f, 8.0f}).AddComponent<BoxCollider>();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, hit));
+    EXPECT_EQ(hit.gameObject.get(), &zone);
+    ASSERT_TRUE(Physics::Raycast({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, hit, 100.0f, Physics::DefaultRaycastLayers,
+                                 QueryTriggerInteraction::Ignore));
+    EXPECT_EQ(hit.gameObject->name, "Wall");
+    Physics::SetQueriesHitTriggers(false);
+    EXPECT_FALSE(Physics::CheckSphere({0.0f, 0.0f, 3.0f}, 0.2f));
+    EXPECT_TRUE(Physics::CheckSphere({0.0f, 0.0f, 3.0f}, 0.2f, Physics::AllLayers, QueryTriggerInteraction::Collide));
+    Physics::SetQueriesHitTriggers(true);
+}
+
+TEST_F(QueryTest, SphereCastFindsTheFirstHitAtTheRightDistance) {
+    GameObject& nearWall = Object("Near", {0.0f, 0.0f, 6.0f});
+    nearWall.AddComponent<BoxCollider>()->SetSize({4.0f, 4.0f, 1.0f});
+    Object("Far", {0.0f, 0.0f, 12.0f}).AddComponent<BoxCollider>()->SetSize({4.0f, 4.0f, 1.0f});
+    // Off the ray's line but within the sphere's reach: the sphere meets the near wall first.
+    RaycastHit hit;
+    const float radius = 0.5f;
+    ASSERT_TRUE(Physics::SphereCast({1.8f, 0.0f, 0.0f}, radius, {0.0f, 0.0f, 1.0f}, hit, 20.0f));
+    EXPECT_EQ(hit.gameObject.get(), &nearWall);
+    EXPECT_NEAR(hit.distance, 5.5f - radius, 1e-3f);
+    EXPECT_NEAR(hit.point.z, 5.5f, 1e-3f);
+    EXPECT_TRUE(Near(hit.normal, {0.0f, 0.0f, -1.0f}, 1e-3f));
+    // Beyond the near wall's edge only the sphere's rim could touch it: a ray would miss both.
+    ASSERT_TRUE(Physics::SphereCast({2.3f, 0.0f, 0.0f}, radius, {0.0f, 0.0f, 1.0f}, hit, 20.0f));
+    EXPECT_EQ(hit.gameObject.get(), &nearWall);
+    EXPECT_FALSE(Physics::Raycast({2.3f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, 20.0f));
+    EXPECT_FALSE(Physics::SphereCast({0.0f, 0.0f, 0.0f}, radius, {0.0f, 0.0f, 1.0f}, hit, 4.9f));
+}
+
+TEST_F(QueryTest, SphereCastIgnoresWhatItOverlapsAtTheStart) {
+    GameObject& around = Object("Around", {0.0f, 0.0f, 0.0f});
+    around.AddComponent<BoxCollider>()->SetSize({2.0f, 2.0f, 2.0f});
+    GameObject& ahead = Object("Ahead", {0.0f, 0.0f, 5.0f});
+    ahead.AddComponent<BoxCollider>();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::SphereCast({0.0f, 0.0f, 0.0f}, 0.5f, {0.0f, 0.0f, 1.0f}, hit, 20.0f));
+    EXPECT_EQ(hit.gameObject.get(), &ahead);
+    EXPECT_NEAR(hit.distance, 4.0f, 1e-3f);
+}
+
+TEST_F(QueryTest, OverlapSphereListsEachColliderOnceAndHonoursTheMask) {
+    GameObject& a = Object("A", {0.0f, 0.0f, 0.0f});
+    a.AddComponent<BoxCollider>();
+    GameObject& b = Object("B", {1.2f, 0.0f, 0.0f});
+    b.AddComponent<SphereCollider>();
+    b.layer = 8;
+    Object("Far", {10.0f, 0.0f, 0.0f}).AddComponent<BoxCollider>();
+    std::vector<Collider*> found = Physics::OverlapSphere({0.6f, 0.0f, 0.0f}, 0.5f);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_NE(std::find(found.begin(), found.end(), b.GetComponent<SphereCollider>()), found.end());
+    EXPECT_EQ(Physics::OverlapSphere({0.6f, 0.0f, 0.0f}, 0.5f, 1 << 8).size(), 1u);
+    EXPECT_TRUE(Physics::CheckSphere({0.0f, 0.6f, 0.0f}, 0.2f));
+    EXPECT_FALSE(Physics::CheckSphere({0.0f, 0.8f, 0.0f}, 0.2f));
+    EXPECT_FALSE(Physics::CheckSphere({0.0f, 0.6f, 0.0f}, 0.2f, 1 << 8));
+}
+
+TEST_F(QueryTest, StaticCollidersMovedByGameCodeAreSeenAfterTheNextStep) {
+    GameObject& wall = Object("Wall", {0.0f, 0.0f, 5.0f});
+    wall.AddComponent<BoxCollider>();
+    EXPECT_TRUE(Physics::Raycast({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, 10.0f));
+    wall.transform().SetPosition({0.0f, 10.0f, 5.0f});
+    Physics::SyncTransforms();
+    EXPECT_FALSE(Physics::Raycast({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, 10.0f));
+    wall.transform().SetPosition({0.0f, 0.0f, 5.0f});
+    Step();
+    EXPECT_TRUE(Physics::Raycast({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, 10.0f));
+    wall.GetComponent<BoxCollider>()->SetEnabled(false);
+    EXPECT_FALSE(Physics::Raycast({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, 10.0f));
+}
+
+TEST_F(QueryTest, MeshCollidersAreHitFromTheFrontOnly) {
+    auto mesh = std::make_shared<CollisionMesh>();
+    mesh->vertices = {{-5.0f, 0.0f, -5.0f}, {-5.0f, 0.0f, 5.0f}, {5.0f, 0.0f, 5.0f}, {5.0f, 0.0f, -5.0f}};
+    mesh->triangles = {0, 1, 2, 0, 2, 3};
+    GameObject& floor = Object("Floor", {0.0f, 1.0f, 0.0f});
+    floor.AddComponent<MeshCollider>()->SetMesh(mesh);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({1.0f, 5.0f, 1.0f}, {0.0f, -1.0f, 0.0f}, hit));
+    EXPECT_NEAR(hit.point.y, 1.0f, 1e-4f);
+    EXPECT_TRUE(Near(hit.normal, {0.0f, 1.0f, 0.0f}, 1e-4f));
+    EXPECT_FALSE(Physics::Raycast({1.0f, -5.0f, 1.0f}, {0.0f, 1.0f, 0.0f}, 20.0f));
+}
+
+TEST_F(QueryTest, LayerNames) {
+    EXPECT_EQ(LayerMask::NameToLayer("Default"), 0);
+    EXPECT_EQ(LayerMask::NameToLayer("Ignore Raycast"), 2);
+    EXPECT_EQ(LayerMask::NameToLayer("Water"), 4);
+    EXPECT_EQ(LayerMask::LayerToName(5), "UI");
+    EXPECT_EQ(LayerMask::NameToLayer("Nope"), -1);
+    EXPECT_TRUE(LayerMask::SetLayerName(12, "Vehicles"));
+    EXPECT_FALSE(LayerMask::SetLayerName(3, "Mine"));
+    EXPECT_FALSE(LayerMask::SetLayerName(32, "Out"));
+    EXPECT_EQ(LayerMask::GetMask("Default", "Vehicles", "Nope"), (1 << 0) | (1 << 12));
+    EXPECT_EQ(Physics::DefaultRaycastLayers & (1 << 2), 0);
+}
+
+}  // namespace
+}  // namespace engine::test
