@@ -152,12 +152,12 @@ bool Mesh::IsValid() const {
 
 Bounds Mesh::bounds() const {
     if (positions.empty()) return {};
-    Bounds b{glm::vec3(std::numeric_limits<float>::max()), glm::vec3(std::numeric_limits<float>::lowest())};
+    glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
     for (const auto& p : positions) {
-        b.min = glm::min(b.min, p);
-        b.max = glm::max(b.max, p);
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
     }
-    return b;
+    return Bounds::FromMinMax(lo, hi);
 }
 
 }  // namespace engine

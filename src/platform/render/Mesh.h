@@ -10,16 +10,10 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
+#include "platform/math/Bounds.h"
 #include "platform/render/Color.h"
 
 namespace engine {
-
-struct Bounds {
-    glm::vec3 min{0.0f};  // m
-    glm::vec3 max{0.0f};  // m
-    glm::vec3 center() const { return (min + max) * 0.5f; }
-    glm::vec3 size() const { return max - min; }
-};
 
 class Mesh {
 public:

@@ -74,7 +74,7 @@ void SceneRenderer::Prepare(int width, int height) {
         const GpuMesh* gpu = meshes_.Get(r->mesh);
         if (!gpu) continue;
         glm::mat4 model = r->transform().localToWorldMatrix();
-        glm::vec3 center = glm::vec3(model * glm::vec4(gpu->bounds.center(), 1.0f));
+        glm::vec3 center = glm::vec3(model * glm::vec4(gpu->bounds.center, 1.0f));
         float radius = gpu->boundingRadius * MaxScale(model);
         Draw d{r, gpu, model, center, radius, glm::length(center - cameraPosition_)};
         if (frustum.IntersectsSphere(center, radius)) {

@@ -104,7 +104,7 @@ TEST(Mesh, AppendWithMirroringKeepsFacesOutward) {
 
     Mesh moved;
     moved.Append(Primitives::MakeBox(), glm::translate(glm::mat4(1.0f), {5, 0, 0}));
-    EXPECT_NEAR(moved.bounds().center().x, 5.0f, 1e-5f);
+    EXPECT_NEAR(moved.bounds().center.x, 5.0f, 1e-5f);
     ExpectConvexAndOutward(moved, "moved box");
 }
 
