@@ -1,46 +1,113 @@
 #include "scenes/TestRideScene.h"
 
 #include <cmath>
+#include <string>
 
-#include "platform/core/Component.h"
+#include "game/GameManager.h"
+#include "game/SoundManager.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/ClipLibrary.h"
+#include "platform/camera/CameraBrain.h"
+#include "platform/camera/VirtualCamera.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
-#include "platform/core/Time.h"
+#include "platform/math/Mathf.h"
+#include "platform/math/Rotation.h"
+#include "platform/physics/BoxCollider.h"
+#include "scenes/prefabs/BikePrefab.h"
+#include "scenes/TestRideLook.h"
+#include "scenes/prefabs/RideHud.h"
 
 namespace scenes {
 
 namespace {
 
-// Falls under gravity and bounces back with some loss, until a real physics body replaces it.
-class Bouncer : public engine::Component {
-public:
-    float restitution = 0.8f;  // share of speed kept at each bounce
-    float velocity = 0.0f;     // vertical speed (m/s)
+using engine::Color;
+using engine::GameObject;
+using engine::Material;
 
-    void FixedUpdate() override {
-        float dt = engine::Time::deltaTime();
-        glm::vec3 p = transform().position();
-        velocity -= 9.81f * dt;
-        p.y += velocity * dt;
-        if (p.y < 0.5f) {
-            p.y = 0.5f;
-            velocity = -velocity * restitution;
-        }
-        transform().SetPosition(p);
-    }
-};
+GameObject* StaticBox(std::string name, std::string tag, glm::vec3 center, glm::vec3 size, glm::quat rotation,
+                      const Material& look, bool visuals) {
+    GameObject* go = GameObject::Create(std::move(name));
+    go->tag = std::move(tag);
+    go->transform().SetPositionAndRotation(center, rotation);
+    go->AddComponent<engine::BoxCollider>()->SetSize(size);
+    if (visuals) AddBoxMesh(*go, size, look);
+    return go;
+}
+
+void BuildWorld(bool visuals) {
+    using namespace testride;
+    const float thickness = 2.0f;
+    StaticBox("Ground", "Ground", {0.0f, -thickness * 0.5f, 0.0f}, {kGroundSize, thickness, kGroundSize},
+              glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
+              Material::Checker(Color(0.36f, 0.5f, 0.32f), Color(0.32f, 0.45f, 0.29f), 4.0f), visuals);
+
+    // A slab tilted nose-up; its top face rises from the ground at the foot to the lip.
+    const float slope = kRampSlopeDegrees * engine::Mathf::Deg2Rad;
+    const float slab = 0.6f;
+    const glm::quat tilt = engine::Euler(-kRampSlopeDegrees, 0.0f, 0.0f);
+    const glm::vec3 along{0.0f, std::sin(slope), std::cos(slope)};
+    const glm::vec3 down = engine::Rotate(tilt, {0.0f, -1.0f, 0.0f});
+    const glm::vec3 center = kRampFoot + along * (kRampLength * 0.5f) + down * (slab * 0.5f);
+    StaticBox("Ramp", "Ground", center, {kRampWidth, slab, kRampLength}, tilt,
+              Material::GridLines(Color(0.75f, 0.62f, 0.35f), Color(0.4f, 0.3f, 0.15f), 1.0f), visuals);
+
+    StaticBox("Wall", "Untagged", kWallCenter, {12.0f, 3.0f, 1.0f}, glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
+              Material::Checker(Color(0.7f, 0.7f, 0.72f), Color(0.55f, 0.55f, 0.58f), 1.0f), visuals);
+
+    AddSun(engine::Euler(50.0f, -30.0f, 0.0f));
+}
+
+void BuildManagers() {
+    GameObject* game = GameObject::Create("GameManager");
+    game->AddComponent<GameManager>()->OpenWorldMode = false;
+    GameObject* sound = GameObject::Create("SoundManager");
+    auto* manager = sound->AddComponent<SoundManager>();
+    auto* effects = sound->AddComponent<engine::AudioSource>();
+    effects->playOnAwake = false;
+    manager->SoundSource = effects;
+    manager->Crash = engine::ClipLibrary::Get("crash");
+    manager->Scratch = engine::ClipLibrary::Get("scratch1");
+    manager->Scratch2 = engine::ClipLibrary::Get("scratch2");
+}
+
+void BuildChaseCamera(GameObject& bike) {
+    GameObject* camera = AddMainCamera(1500.0f);
+    auto* brain = camera->AddComponent<engine::CameraBrain>();
+    brain->updateMethod = engine::BrainUpdateMethod::FixedUpdate;
+
+    GameObject* chase = GameObject::Create("ChaseCamera");
+    auto* vcam = chase->AddComponent<engine::VirtualCamera>();
+    vcam->Follow = &bike.transform();
+    vcam->LookAt = &bike.transform();
+    vcam->followOffset = {0.0f, 2.4f, -6.5f};
+    vcam->damping = {0.25f, 0.3f, 0.25f};
+    vcam->lookAtOffset = {0.0f, 1.0f, 0.0f};
+}
 
 }  // namespace
 
-void BuildTestRide(engine::Scene& scene) {
-    engine::GameObject* ground = scene.CreateGameObject("Ground");
-    ground->tag = "Ground";
-    ground->transform().SetLocalScale({200.0f, 1.0f, 200.0f});
-    ground->transform().SetPosition({0.0f, -0.5f, 0.0f});
-    for (int i = 0; i < 3; ++i) {
-        engine::GameObject* box = scene.CreateGameObject("FallingBox");
-        box->transform().SetPosition({static_cast<float>(i) * 2.0f - 2.0f, 3.0f + static_cast<float>(i), 5.0f});
-        box->AddComponent<Bouncer>();
+void BuildTestRide(engine::Scene& scene) { BuildTestRideWith(scene, {}); }
+
+void BuildTestRideWith(engine::Scene&, const TestRideOptions& options) {
+    BuildWorld(options.visuals);
+    BuildManagers();
+    const RideHud hud = BuildRideHud();
+
+    BikePrefabOptions player;
+    player.hud = hud;
+    player.visuals = options.visuals;
+    GameObject* bike = SpawnBike(player, options.start, options.heading);
+    bike->name = "PlayerBike";
+    BuildChaseCamera(*bike);
+
+    BikePrefabOptions others;
+    others.visuals = options.visuals;
+    others.isAI = true;
+    for (int i = 1; i < options.bikes; ++i) {
+        const float side = static_cast<float>((i + 1) / 2) * ((i % 2) ? 4.0f : -4.0f);
+        SpawnBike(others, options.start + glm::vec3(side, 0.0f, 0.0f), options.heading)->name = "Bike" + std::to_string(i);
     }
 }
 

@@ -1,0 +1,3 @@
+#include "game/UIManager.h"
+
+void UIManager::Awake() { Instance = this; }

@@ -1,0 +1,305 @@
+#include "riding/StuntsHandler.h"
+
+#include <cmath>
+
+#include "ads/AdsManager.h"
+#include "game/GameManager.h"
+#include "game/PoliceHandler.h"
+#include "game/SoundManager.h"
+#include "game/TutorialHandler.h"
+#include "game/UIManager.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Time.h"
+#include "platform/device/Haptics.h"
+#include "platform/math/Mathf.h"
+#include "platform/math/Rotation.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Rigidbody.h"
+#include "riding/MotoController.h"
+#include "riding/MotoStatus.h"
+#include "riding/StuntLabels.h"
+#include "riding/StuntRules.h"
+
+namespace TarvelScripts {
+
+namespace {
+
+bool OtherTagged(const engine::Collision& collision, std::string_view tag) {
+    return collision.collider && collision.collider->CompareTag(tag);
+}
+
+bool InTutorial() { return AdsManager::instance && AdsManager::instance->IsTutorial(); }
+
+void ShowObject(const engine::Ref<engine::GameObject>& object, bool show) {
+    if (object) object->SetActive(show);
+}
+
+void SetText(const engine::Ref<engine::Text>& label, const std::string& text) {
+    if (label) label->text = text;
+}
+
+}  // namespace
+
+void StuntsHandler::Start() {
+    moto = GetComponent<MotoController>();
+    if (UIManager* ui = UIManager::Instance.get()) {
+        currentScoreText = ui->CurrentScoreText;
+        angleText = ui->AngleText;
+        StuntTimerText = ui->StuntTimerText;
+        ShowObject(ui->ScoresPanel, false);
+    }
+    if (moto) {
+        rb = moto->rb;
+        centerOfMassOffset = moto->centerOfMassOffset;
+    }
+}
+
+float StuntsHandler::GetPitchAngle() const { return FoldPitch(transform().localEulerAngles().x); }
+
+void StuntsHandler::FixedUpdate() {
+    MotoController* bike = moto.get();
+    engine::Rigidbody* body = rb.get();
+    if (!bike || !body) return;
+    const float dt = engine::Time::fixedDeltaTime();
+
+    pitch = GetPitchAngle();
+    if (!bike->stuntMode && !StuntActive()) body->SetCenterOfMass(centerOfMassOffset);
+
+    // No stunt starts once the run is over: it would pay cash and re-show the HUD behind the
+    // result panel.
+    const bool runOver = GameManager::Instance && GameManager::Instance->IsGameOver;
+    if (!StuntActive() && !runOver) {
+        if (bike->wheelieInput) StartStunt(true);
+        else if (bike->stoppieInput) StartStunt(false);
+    }
+    if (isWheelieActive) WheelieStep(dt);
+    if (isStoppieActive) StoppieStep(dt);
+    UpdateUI();
+}
+
+void StuntsHandler::StartStunt(bool wheelie) {
+    isWheelieActive = wheelie;
+    isStoppieActive = !wheelie;
+    hasCrashed = false;
+    stuntTime = 0.0f;
+    currentScore = 0.0f;
+    ShowStuntUI();
+}
+
+void StuntsHandler::PitchAcceleration(float amount, float dt) {
+    rb->AddTorque(transform().right() * amount * dt, engine::ForceMode::Acceleration);
+}
+
+void StuntsHandler::WheelieStep(float dt) {
+    MotoController& bike = *moto;
+    rb->SetCenterOfMass(centerOfMassOffset + glm::vec3(0.0f, 0.0f, maxCOMOffsetZ * ComShiftFraction(pitch, maxWheelieAngle)));
+    if (bike.wheelieInput && pitch > -maxWheelieAngle && !rearGrounded) PitchAcceleration(-wheelieLiftTorque, dt);
+
+    if (WheelieCounts(pitch, glm::length(rb->velocity()))) {
+        stuntTime += dt;
+        isInStuntMode = true;
+        currentScore = StuntScore(stuntTime, ScoreFactor);
+        TutorialHandler* tutorial = TutorialHandler::Instance.get();
+        if (tutorial && tutorial->DetectLongWheelie && InTutorial() && stuntTime >= 5.0f) tutorial->NextStep();
+        GameManager* game = GameManager::Instance.get();
+        if (game && game->OpenWorldMode && game->PoliceHandler) {
+            game->PoliceHandler->StartChase(gameObject(), "Reckless Driving");
+        }
+    } else if (!bike.wheelieInput && pitch < 0.0f) {
+        PitchAcceleration(wheelieDropTorque, dt);
+    }
+    if (pitch >= 0.0f || rearGrounded) EndStuntSafely();
+}
+
+void StuntsHandler::StoppieStep(float dt) {
+    MotoController& bike = *moto;
+    rb->SetCenterOfMass(centerOfMassOffset +
+                        glm::vec3(0.0f, 0.0f, maxCOMOffsetForward * ComShiftFraction(pitch, maxStoppieAngle)));
+    rb->SetVelocity(StoppieBrake(rb->velocity(), transform().forward(), stoppieBrakeForce, dt));
+
+    if (bike.stoppieInput && pitch < maxStoppieAngle && glm::length(rb->velocity()) > stoppieMinSpeed) {
+        PitchAcceleration(stoppieLiftTorque, dt);
+    } else if (!bike.stoppieInput && pitch > 0.0f) {
+        PitchAcceleration(-stoppieDropTorque, dt);
+    }
+    if (StoppieCounts(pitch, glm::length(rb->velocity()))) {
+        stuntTime += dt;
+        isInStuntMode = true;
+        GameManager* game = GameManager::Instance.get();
+        if (game && game->OpenWorldMode && game->PoliceHandler) {
+            game->PoliceHandler->StartChase(gameObject(), "Reckless Driving");
+        }
+    }
+    if (pitch <= 0.0f || glm::length(rb->velocity()) < 1.0f) EndStuntSafely();
+}
+
+void StuntsHandler::EndStuntSafely() {
+    const int paid = StuntCash(currentScore);
+    GameManager::SetCash(GameManager::Cash() + paid);
+    isWheelieActive = false;
+    isStoppieActive = false;
+    ResetStunt();
+    HideStuntUI();
+    if (GameManager* game = GameManager::Instance.get()) {
+        if (game->CurrentBestStuntTime < stuntTime) game->CurrentBestStuntTime = stuntTime;
+        if (game->CurrentRewardEarned < paid) game->CurrentRewardEarned = paid;
+    }
+    if (GameManager::BestStuntTime() < stuntTime) GameManager::SetBestStuntTime(stuntTime);
+    stuntTime = 0.0f;
+    currentScore = 0.0f;
+    if (UIManager* ui = UIManager::Instance.get()) SetText(ui->CashText, CashLabel(GameManager::Cash()));
+    isInStuntMode = false;
+    TutorialHandler* tutorial = TutorialHandler::Instance.get();
+    if (tutorial && tutorial->DetectBrake) tutorial->NextStep();
+}
+
+void StuntsHandler::UpdateUI() {
+    if (!currentScoreText || !angleText || !StuntActive()) return;
+    currentScoreText->text = ScoreLabel(currentScore);
+    SetText(StuntTimerText, StuntTimerLabel(stuntTime));
+    angleText->text = AngleLabel(pitch);
+    angleText->color = AngleColor(pitch);
+    TutorialHandler* tutorial = TutorialHandler::Instance.get();
+    if (tutorial && tutorial->DetectWheelie && InTutorial() && pitch <= -45.0f) tutorial->NextStep();
+}
+
+void StuntsHandler::ShowStuntUI() {
+    if (UIManager* ui = UIManager::Instance.get()) {
+        ShowObject(ui->ScoresPanel, true);
+        ShowObject(ui->StuntPanel, true);
+    }
+}
+
+void StuntsHandler::HideStuntUI() {
+    if (UIManager* ui = UIManager::Instance.get()) {
+        ShowObject(ui->ScoresPanel, false);
+        ShowObject(ui->StuntPanel, false);
+    }
+}
+
+void StuntsHandler::SetGrounded(bool grounded) {
+    rearGrounded = grounded;
+    if (grounded) ResetStunt();
+}
+
+// Ends the running stunt without paying: a bust or a crash.
+void StuntsHandler::AbortStunt() {
+    isWheelieActive = false;
+    isStoppieActive = false;
+    hasCrashed = true;
+    ResetStunt();
+    stuntTime = 0.0f;
+    currentScore = 0.0f;
+    HideStuntUI();
+    if (auto* status = GetComponent<MotoStatus>()) status->dislodged = true;
+}
+
+void StuntsHandler::OnCollisionEnter(const engine::Collision& collision) {
+    if (OtherTagged(collision, "Police") && !hasCrashed) Busted();
+    if (OtherTagged(collision, "Ground")) GroundContact(collision);
+}
+
+void StuntsHandler::OnCollisionExit(const engine::Collision& collision) {
+    if (OtherTagged(collision, "Ground")) rearGrounded = false;
+}
+
+void StuntsHandler::Busted() {
+    GameManager* game = GameManager::Instance.get();
+    if (game && game->PoliceHandler) game->PoliceHandler->StopChase(false);
+    AbortStunt();
+    SoundManager* sound = SoundManager::Instance.get();
+    if (sound) {
+        sound->PlaySound(sound->Crash);
+        if (sound->MusicSource) sound->MusicSource->Stop();
+    }
+    if (game) game->Failed(FailScenario::Busted);
+    engine::Debug::Log("Collided with Police");
+}
+
+void StuntsHandler::GroundContact(const engine::Collision& collision) {
+    rearGrounded = true;
+    ShowObject(SparkParticles, true);
+    GroundContactInput in;
+    in.stuntActive = StuntActive();
+    in.hasCrashed = hasCrashed;
+    in.impact = collision.impulse.y / engine::Time::fixedDeltaTime();
+    in.pitch = pitch;
+    in.crashPitchThreshold = crashPitchThreshold;
+    in.minCrashImpact = minCrashImpact;
+    GameManager* game = GameManager::Instance.get();
+    in.protectionOn = game && game->IsProtectionOn;
+
+    switch (ClassifyGroundContact(in)) {
+        case GroundLanding::Crash: {
+            AbortStunt();
+            SoundManager* sound = SoundManager::Instance.get();
+            if (sound) sound->PlaySound(sound->Crash);
+            if (game) game->Failed(FailScenario::Crash);
+            break;
+        }
+        case GroundLanding::Snap: {
+            if (!rb) break;
+            const glm::vec3 e = transform().eulerAngles();
+            rb->SetRotation(engine::Euler(SnappedPitch(pitch, crashPitchThreshold), e.y, e.z));
+            rb->SetAngularVelocity(glm::vec3(0.0f));
+            rb->SetVelocity(glm::vec3(0.0f));
+            if (SoundManager* sound = SoundManager::Instance.get()) sound->PlayScratchSound();
+            engine::Haptics::Impact(engine::HapticImpact::Light);
+            break;
+        }
+        case GroundLanding::None: break;
+    }
+}
+
+void StuntsHandler::ActivateStunt(int index, float blendTime) {
+    if (_activeStunt) ResetStunt();
+    if (index < 0 || index >= static_cast<int>(stuntOptions.size())) return;
+    _activeStunt = stuntOptions[static_cast<std::size_t>(index)];
+    StopCoroutine(_transitionRoutine);
+    _transitionRoutine = StartCoroutine(TransitionStunt(_activeStunt->mappings, 0.0f, 1.0f, blendTime));
+    TutorialHandler* tutorial = TutorialHandler::Instance.get();
+    if (tutorial && tutorial->DetectStunt) tutorial->NextStep();
+}
+
+void StuntsHandler::ResetStunt() {
+    StopCoroutine(_transitionRoutine);
+    _transitionRoutine = {};
+    if (_activeStunt) {
+        for (const StuntPartMapping& m : _activeStunt->mappings) {
+            if (m.defaultIK) m.defaultIK->SetWeight(1.0f);
+            if (m.stuntIK) m.stuntIK->SetWeight(0.0f);
+        }
+    }
+    _activeStunt.reset();
+}
+
+engine::Routine StuntsHandler::TransitionStunt(std::vector<StuntPartMapping> mappings, float defaultTarget,
+                                               float stuntTarget, float duration) {
+    struct Start {
+        float defaultWeight;
+        float stuntWeight;
+    };
+    std::vector<Start> starts;
+    starts.reserve(mappings.size());
+    for (const StuntPartMapping& m : mappings) {
+        starts.push_back({m.defaultIK ? m.defaultIK->weight() : 0.0f, m.stuntIK ? m.stuntIK->weight() : 0.0f});
+    }
+    float t = 0.0f;
+    while (t < duration) {
+        t += engine::Time::deltaTime();
+        const float k = engine::Mathf::Clamp(t / duration, 0.0f, 1.0f);
+        for (std::size_t i = 0; i < mappings.size(); ++i) {
+            const StuntPartMapping& m = mappings[i];
+            if (m.defaultIK) m.defaultIK->SetWeight(starts[i].defaultWeight + (defaultTarget - starts[i].defaultWeight) * k);
+            if (m.stuntIK) m.stuntIK->SetWeight(starts[i].stuntWeight + (stuntTarget - starts[i].stuntWeight) * k);
+        }
+        co_await engine::NextFrame{};
+    }
+    for (const StuntPartMapping& m : mappings) {
+        if (m.defaultIK) m.defaultIK->SetWeight(defaultTarget);
+        if (m.stuntIK) m.stuntIK->SetWeight(stuntTarget);
+    }
+}
+
+}  // namespace TarvelScripts

@@ -1,0 +1,19 @@
+#pragma once
+// Measures of the test bike, in the body's axes with the origin on the ground midway between
+// the wheels (so the body ray reads airborne once the bike is 0.5 m off the ground).
+#include <glm/vec3.hpp>
+
+namespace scenes::bike {
+
+inline constexpr float kWheelRadius = 0.34f;               // (m)
+inline constexpr float kTyreWidth = 0.14f;                 // (m)
+inline constexpr float kHalfWheelbase = 0.72f;             // axle to the body origin (m)
+inline constexpr glm::vec3 kFrontAxle{0.0f, kWheelRadius, kHalfWheelbase};
+inline constexpr glm::vec3 kRearAxle{0.0f, kWheelRadius, -kHalfWheelbase};
+inline constexpr glm::vec3 kSteeringHead{0.0f, 1.02f, 0.5f};
+// The body's box stays clear of the tyres and of the ground in a wheelie.
+inline constexpr glm::vec3 kBodyBoxCenter{0.0f, 0.82f, 0.0f};
+inline constexpr glm::vec3 kBodyBoxSize{0.36f, 0.5f, 0.8f};
+inline constexpr glm::vec3 kRiderEyes{0.0f, 1.62f, 0.18f};
+
+}  // namespace scenes::bike

@@ -1,0 +1,127 @@
+#include "scenes/prefabs/BikePrefab.h"
+
+#include <memory>
+#include <string>
+
+#include "platform/camera/VirtualCamera.h"
+#include "platform/core/GameObject.h"
+#include "platform/math/AnimationCurve.h"
+#include "platform/math/Rotation.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/ConfigurableJoint.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "riding/MobileController.h"
+#include "riding/MotoController.h"
+#include "riding/MotoStatus.h"
+#include "riding/StuntsHandler.h"
+#include "scenes/prefabs/BikeDimensions.h"
+#include "scenes/prefabs/BikeTuning.h"
+#include "scenes/prefabs/BikeVisuals.h"
+#include "scenes/prefabs/RideHud.h"
+
+namespace scenes {
+
+namespace {
+
+// Bike parts are invisible to ray casts, so the wheel and body rays see only the world.
+constexpr int kIgnoreRaycast = 2;
+
+engine::GameObject* Child(engine::GameObject& parent, std::string name, glm::vec3 position) {
+    engine::GameObject* go = engine::GameObject::Create(std::move(name), &parent.transform());
+    go->transform().SetLocalPosition(position);
+    go->layer = kIgnoreRaycast;
+    return go;
+}
+
+engine::GameObject* PhysicsWheel(engine::GameObject& body, std::string name, glm::vec3 axle,
+                                 std::shared_ptr<engine::PhysicMaterial> material) {
+    engine::GameObject* wheel = Child(body, std::move(name), axle);
+    auto* rb = wheel->AddComponent<engine::Rigidbody>();
+    rb->SetMass(bike::kWheelMass);
+    rb->SetAngularDrag(bike::kWheelAngularDrag);
+    auto* collider = wheel->AddComponent<engine::SphereCollider>();
+    collider->SetRadius(bike::kWheelRadius);
+    collider->SetMaterial(std::move(material));
+    // The wheel spins about its axle; everything else follows the body.
+    auto* joint = wheel->AddComponent<engine::ConfigurableJoint>();
+    joint->SetConnectedBody(body.GetComponent<engine::Rigidbody>());
+    joint->SetAxis({1.0f, 0.0f, 0.0f});
+    joint->xMotion = engine::ConfigurableJointMotion::Locked;
+    joint->yMotion = engine::ConfigurableJointMotion::Locked;
+    joint->zMotion = engine::ConfigurableJointMotion::Locked;
+    joint->angularXMotion = engine::ConfigurableJointMotion::Free;
+    joint->angularYMotion = engine::ConfigurableJointMotion::Locked;
+    joint->angularZMotion = engine::ConfigurableJointMotion::Locked;
+    return wheel;
+}
+
+void BuildBike(engine::GameObject& root, const BikePrefabOptions& options) {
+    using namespace TarvelScripts;
+    root.layer = kIgnoreRaycast;
+    auto* rb = root.AddComponent<engine::Rigidbody>();
+    rb->SetMass(bike::kBodyMass);
+    rb->SetDrag(bike::kBodyDrag);
+    rb->SetAngularDrag(bike::kBodyAngularDrag);
+    auto* box = root.AddComponent<engine::BoxCollider>();
+    box->SetCenter(bike::kBodyBoxCenter);
+    box->SetSize(bike::kBodyBoxSize);
+    rb->SetCenterOfMass(bike::kCenterOfMass);
+
+    auto frontGrip = std::make_shared<engine::PhysicMaterial>();
+    frontGrip->name = "FrontTyre";
+    auto rearGrip = std::make_shared<engine::PhysicMaterial>();
+    rearGrip->name = "RearTyre";
+
+    engine::GameObject* front = PhysicsWheel(root, "FrontPhysicsWheel", bike::kFrontAxle, frontGrip);
+    engine::GameObject* rear = PhysicsWheel(root, "RearPhysicsWheel", bike::kRearAxle, rearGrip);
+    engine::GameObject* handles = Child(root, "Handles", bike::kSteeringHead);
+    engine::GameObject* frontVisual = Child(root, "FrontVisualWheel", bike::kFrontAxle);
+    engine::GameObject* spin = Child(*frontVisual, "Spin", glm::vec3(0.0f));
+
+    auto* moto = root.AddComponent<MotoController>();
+    moto->IsAI = options.isAI;
+    moto->motoGeometry.handles = handles;
+    moto->motoGeometry.fVisualWheel = frontVisual;
+    moto->motoGeometry.fPhysicsWheel = front;
+    moto->motoGeometry.rPhysicsWheel = rear;
+    moto->wheelFrictionSettings.fPhysicMaterial = frontGrip;
+    moto->wheelFrictionSettings.rPhysicMaterial = rearGrip;
+    bike::ApplyBikeTuning(*moto);
+
+    auto* stunts = root.AddComponent<StuntsHandler>();
+    bike::ApplyStuntTuning(*stunts);
+    // The rider's view, off until the game switches to it.
+    engine::GameObject* eyes = Child(root, "FirstPersonCamera", bike::kRiderEyes);
+    auto* firstPerson = eyes->AddComponent<engine::VirtualCamera>();
+    firstPerson->Follow = &eyes->transform();
+    firstPerson->followOffset = glm::vec3(0.0f);
+    firstPerson->bindingMode = engine::BindingMode::LockToTarget;
+    firstPerson->damping = glm::vec3(0.0f);
+    firstPerson->priority = 0;
+    firstPerson->SetEnabled(false);
+    stunts->FPCam = firstPerson;
+    root.AddComponent<MotoStatus>();
+
+    if (options.hud) {
+        auto* touch = root.AddComponent<MobileController>();
+        touch->forward = options.hud->throttle;
+        touch->backward = options.hud->brake;
+        touch->wheelie = options.hud->wheelie;
+        touch->stoppie = options.hud->stoppie;
+        touch->joystick = options.hud->joystick;
+    }
+    if (options.visuals) AddBikeVisuals({&root, handles, spin, rear, options.rider});
+}
+
+}  // namespace
+
+engine::Prefab MakeBikePrefab(const BikePrefabOptions& options) {
+    return {"Bike", [options](engine::GameObject& root) { BuildBike(root, options); }};
+}
+
+engine::GameObject* SpawnBike(const BikePrefabOptions& options, glm::vec3 position, float headingDegrees) {
+    return engine::Instantiate(MakeBikePrefab(options), position, engine::Euler(0.0f, headingDegrees, 0.0f));
+}
+
+}  // namespace scenes

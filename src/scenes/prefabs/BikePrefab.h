@@ -1,0 +1,24 @@
+#pragma once
+// The test bike: a body on two physics wheels, tuned to ride well on the test-ride scene.
+#include <optional>
+
+#include <glm/vec3.hpp>
+
+#include "platform/core/Prefab.h"
+#include "scenes/prefabs/RideHud.h"
+
+namespace scenes {
+
+struct BikePrefabOptions {
+    std::optional<RideHud> hud;    // touch controls to wire; none: the bike reads the keyboard
+    bool isAI = false;             // ridden by the AI (no keyboard, no game rules)
+    bool rider = true;             // seat the rider stand-in
+    bool visuals = true;           // build the meshes
+};
+
+engine::Prefab MakeBikePrefab(const BikePrefabOptions& options);
+
+// Instantiates the bike standing on the ground at `position`, facing `headingDegrees`.
+engine::GameObject* SpawnBike(const BikePrefabOptions& options, glm::vec3 position, float headingDegrees = 0.0f);
+
+}  // namespace scenes

@@ -1,0 +1,20 @@
+#pragma once
+// The look of the bike: frame, tank, seat, fork, tyres and a seated rider stand-in. Meshes
+// only, no colliders, so the ride is the same with or without them.
+namespace engine {
+class GameObject;
+}
+
+namespace scenes {
+
+struct BikeVisualParts {
+    engine::GameObject* body = nullptr;          // the bike root
+    engine::GameObject* handles = nullptr;       // turned by steering
+    engine::GameObject* frontWheelSpin = nullptr;  // spins with the wheel
+    engine::GameObject* rearPhysicsWheel = nullptr;
+    bool rider = true;
+};
+
+void AddBikeVisuals(const BikeVisualParts& parts);
+
+}  // namespace scenes

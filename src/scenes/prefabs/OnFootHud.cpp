@@ -1,0 +1,66 @@
+#include "scenes/prefabs/OnFootHud.h"
+
+#include <string>
+
+#include "game/LookDragArea.h"
+#include "game/OnFootController.h"
+#include "game/OnFootHoldButton.h"
+#include "game/OnFootInputs.h"
+#include "game/OnFootTouchInput.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/DragArea.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiBuilder.h"
+
+namespace scenes {
+
+namespace {
+
+using engine::Color;
+using engine::UiBuilder;
+
+OnFootHoldButton* HoldButton(engine::Transform& parent, std::string name, std::string label, glm::vec2 position) {
+    const Color pad(0.15f, 0.15f, 0.2f, 0.75f);
+    engine::Image* image = UiBuilder::CreateImage(parent, name, {1.0f, 0.0f}, position, {180.0f, 180.0f}, pad);
+    image->shape = engine::ImageShape::Ellipse;
+    engine::Text* text = UiBuilder::CreateText(image->gameObject().transform(), "Text", std::move(label), {0.5f, 0.5f},
+                                               {0.0f, 0.0f}, {180.0f, 180.0f}, 40.0f);
+    text->raycastTarget = false;
+    return image->gameObject().AddComponent<OnFootHoldButton>();
+}
+
+}  // namespace
+
+OnFootHud BuildOnFootHud(OnFootController& player) {
+    OnFootHud hud;
+    engine::GameObject* canvas = UiBuilder::CreateCanvas("OnFootHud");
+    hud.canvas = canvas;
+    engine::Transform& root = canvas->transform();
+
+    // First, so that it lies beneath the buttons and the stick.
+    engine::DragArea* drag = UiBuilder::CreateDragArea(root, "LookArea");
+    auto* look = drag->gameObject().AddComponent<LookDragArea>();
+    look->controller = &player;
+    hud.look = look;
+
+    hud.joystick = UiBuilder::CreateJoystick(root, "MoveJoystick", {0.0f, 0.0f}, {260.0f, 260.0f}, 300.0f, true);
+    hud.jump = HoldButton(root, "JumpButton", "JUMP", {-160.0f, 200.0f});
+    hud.sprint = HoldButton(root, "SprintButton", "RUN", {-380.0f, 140.0f});
+
+    auto* touch = canvas->AddComponent<OnFootTouchInput>();
+    touch->inputs = player.GetComponent<OnFootInputs>();
+    touch->dynamicJoystick = hud.joystick;
+    hud.touch = touch;
+
+    engine::Ref<OnFootTouchInput> touchRef(touch);
+    hud.jump->onHold.AddWiredListener([touchRef](bool held) {
+        if (OnFootTouchInput* t = touchRef.get()) t->VirtualJumpInput(held);
+    });
+    hud.sprint->onHold.AddWiredListener([touchRef](bool held) {
+        if (OnFootTouchInput* t = touchRef.get()) t->VirtualSprintInput(held);
+    });
+    return hud;
+}
+
+}  // namespace scenes

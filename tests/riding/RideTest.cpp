@@ -1,0 +1,122 @@
+// Rides in the test-ride scene with scripted keys, through the on-screen controls the keys
+// press, as a player at a keyboard would.
+#include <algorithm>
+#include <set>
+
+#include "RideFixture.h"
+
+namespace ridetest {
+namespace {
+
+using engine::KeyCode;
+
+TEST_F(RideFixture, FullThrottleClimbsThroughTheGearsOnTheFlat) {
+    Load();
+    std::set<int> gears;
+    Hold(KeyCode::W, true);
+    Run(10.0, [&] { gears.insert(bike().engineSettings.currentGear); });
+    gears.erase(0);  // the cut during a change
+    EXPECT_GE(gears.size(), 4u);
+    EXPECT_GT(Speed(), 20.0f);
+    EXPECT_LT(Speed(), 31.0f);  // no drive above the top speed
+    EXPECT_LT(Tilt(), 3.0f);
+}
+
+TEST_F(RideFixture, BrakingFromTwentyStopsWithinFortyMetres) {
+    Load();
+    Hold(KeyCode::W, true);
+    ASSERT_TRUE(RunUntil(15.0, [&] { return Speed() >= 20.0f; }));
+    Hold(KeyCode::W, false);
+    Hold(KeyCode::S, true);
+    const glm::vec3 from = Position();
+    ASSERT_TRUE(RunUntil(10.0, [&] { return ForwardSpeed() <= 0.0f; }));
+    EXPECT_LT(glm::length(Position() - from), 40.0f);
+}
+
+TEST_F(RideFixture, HeldSteerTurnsNinetyDegreesWithoutFalling) {
+    Load();
+    Hold(KeyCode::W, true);
+    ASSERT_TRUE(RunUntil(10.0, [&] { return Speed() >= 10.0f; }));
+    const glm::vec3 startForward = bike().transform().forward();
+    float worstTilt = 0.0f;
+    Hold(KeyCode::D, true);
+    const bool turned = RunUntil(6.0, [&] {
+        worstTilt = std::max(worstTilt, Tilt());
+        return glm::dot(bike().transform().forward(), startForward) <= 0.0f;  // 90 degrees or more
+    });
+    EXPECT_TRUE(turned);
+    // A right turn: the bike now faces to the right of where it started.
+    const glm::vec3 startRight(startForward.z, 0.0f, -startForward.x);
+    EXPECT_GT(glm::dot(bike().transform().forward(), startRight), 0.5f);
+    EXPECT_LT(worstTilt, 40.0f);
+    EXPECT_GT(bike().transform().up().y, 0.8f);
+}
+
+TEST_F(RideFixture, RampJumpFliesAndLandsUpright) {
+    scenes::TestRideOptions options;
+    options.start = scenes::testride::kRampFoot + glm::vec3(0.0f, 0.0f, -45.0f);
+    Load(options);
+    Hold(KeyCode::W, true);
+    float airTime = 0.0f;
+    float peak = 0.0f;
+    Run(9.0, [&] {
+        if (bike().isAirborne) airTime += static_cast<float>(kFrame);
+        peak = std::max(peak, Position().y);
+    });
+    EXPECT_GT(airTime, 0.5f);
+    EXPECT_GT(peak, 2.0f);
+    EXPECT_FALSE(bike().isAirborne);
+    EXPECT_NEAR(Position().y, 0.0f, 0.1f);  // back on the flat beyond the ramp
+    EXPECT_LT(Tilt(), 5.0f);
+    EXPECT_GT(Speed(), 10.0f);  // still riding
+}
+
+TEST_F(RideFixture, WheelieAtEightMetresPerSecondCountsAndPaysCash) {
+    Load();
+    Hold(KeyCode::W, true);
+    ASSERT_TRUE(RunUntil(10.0, [&] { return Speed() >= 8.0f; }));
+    Hold(KeyCode::W, false);
+    Hold(KeyCode::LeftShift, true);
+    float highestNose = 0.0f;
+    float longest = 0.0f;
+    Run(3.5, [&] {
+        highestNose = std::min(highestNose, bike().GetPitchAngle());
+        longest = std::max(longest, stunts().stuntTime);
+    });
+    Hold(KeyCode::LeftShift, false);
+    ASSERT_TRUE(RunUntil(3.0, [&] { return !stunts().isWheelieActive; }));
+    EXPECT_LT(highestNose, -20.0f);  // the front came up
+    EXPECT_GT(longest, 2.0f);
+    EXPECT_GT(GameManager::BestStuntTime(), 2.0f);
+    EXPECT_GT(engine::PlayerPrefs::GetInt("Cash"), 4);  // > 2 s × 2.25
+    EXPECT_EQ(GameManager::Cash(), engine::PlayerPrefs::GetInt("Cash"));
+    EXPECT_LT(Tilt(), 5.0f);
+}
+
+TEST_F(RideFixture, StoppieAtSpeedLiftsTheRearAndKeepsItsLine) {
+    Load();
+    Hold(KeyCode::W, true);
+    ASSERT_TRUE(RunUntil(10.0, [&] { return Speed() >= 16.0f; }));
+    Hold(KeyCode::W, false);
+    const glm::vec3 travel = bike().transform().forward();
+    Hold(KeyCode::Z, true);
+    float lowestNose = 0.0f;
+    float longest = 0.0f;
+    Run(2.0, [&] {
+        lowestNose = std::max(lowestNose, bike().GetPitchAngle());
+        longest = std::max(longest, stunts().stuntTime);
+    });
+    Hold(KeyCode::Z, false);
+    Run(2.0);
+    EXPECT_GT(lowestNose, 4.0f);
+    EXPECT_GT(longest, 1.0f);
+    // The stoppie brake stops at 0 and never throws the bike backwards; the tail stays behind.
+    EXPECT_GT(glm::dot(body().velocity(), travel), 0.0f);
+    EXPECT_GT(glm::dot(bike().transform().forward(), travel), 0.95f);
+    EXPECT_EQ(GameManager::Cash(), 0);  // a stoppie earns no cash
+    EXPECT_GT(GameManager::BestStuntTime(), 1.0f);  // but can set the best stunt time
+    EXPECT_LT(Tilt(), 5.0f);
+}
+
+}  // namespace
+}  // namespace ridetest
