@@ -9,7 +9,7 @@ namespace OnFootTutorialHooks {
 
 bool HoldsMovement() {
     const TutorialHandler* tutorial = TutorialHandler::Instance.get();
-    return tutorial && readStopMovement && readStopMovement(*tutorial);
+    return tutorial && tutorial->stopMovement;
 }
 
 void OnTriggerEntered(const engine::Collider& other) {

@@ -1,7 +1,6 @@
 #pragma once
 // The first-run tutorial's hooks into the on-foot character: a flag that holds the character
 // still, and the trigger volumes tagged "Tutorial" that move the tutorial on.
-#include <functional>
 
 class TutorialHandler;
 
@@ -10,10 +9,6 @@ class Collider;
 }
 
 namespace OnFootTutorialHooks {
-
-// Reads the tutorial's stopMovement flag. TutorialHandler carries no such flag yet; until this is
-// set (to `return tutorial.stopMovement;`) the flag reads false.
-inline std::function<bool(const TutorialHandler& tutorial)> readStopMovement;
 
 // A live tutorial handler whose stopMovement flag is set.
 bool HoldsMovement();

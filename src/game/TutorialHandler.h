@@ -13,6 +13,7 @@ public:
     bool DetectBrake = false;        // Waiting for a stunt to end safely
     bool DetectStunt = false;        // Waiting for a stunt pose
     bool DetectLongWheelie = false;  // Waiting for a 5 s wheelie
+    bool stopMovement = false;       // Holds the on-foot character still
 
     virtual void NextStep();
 

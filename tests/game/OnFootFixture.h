@@ -49,7 +49,6 @@ protected:
         camera_->tag = "MainCamera";
     }
     ~OnFootFixture() override {
-        OnFootTutorialHooks::readStopMovement = nullptr;
         engine::Input::Reset();
         engine::EventSystem::Reset();
         engine::AudioSystem::Close();

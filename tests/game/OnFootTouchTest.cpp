@@ -16,10 +16,6 @@ namespace {
 using engine::UiTestPointer;
 
 // A tutorial with the flag that holds the character still.
-class HoldingTutorial : public TutorialHandler {
-public:
-    bool stopMovement = false;
-};
 
 class OnFootTouchTest : public OnFootFixture {
 protected:
@@ -30,13 +26,9 @@ protected:
         stickCenter = UiTestPointer::CenterOf(hud.joystick->background->gameObject());
         return c;
     }
-    HoldingTutorial& AddTutorial(bool stop) {
-        auto* t = engine::GameObject::Create("Tutorial")->AddComponent<HoldingTutorial>();
+    TutorialHandler& AddTutorial(bool stop) {
+        auto* t = engine::GameObject::Create("Tutorial")->AddComponent<TutorialHandler>();
         t->stopMovement = stop;
-        OnFootTutorialHooks::readStopMovement = [](const TutorialHandler& handler) {
-            const auto* holding = dynamic_cast<const HoldingTutorial*>(&handler);
-            return holding && holding->stopMovement;
-        };
         return *t;
     }
     // Pushes the stick to its rim in `direction` and keeps holding it.
@@ -100,7 +92,7 @@ TEST_F(OnFootTouchTest, TheTutorialFlagHoldsTheCharacterStillAgainstStickAndKeys
         PushStick({0.0f, 1.0f});
         Run(0.1);
         ASSERT_EQ(hud.touch->moveInput, glm::vec2(0.0f, 1.0f));
-        HoldingTutorial* tutorial = hc.tutorial ? &AddTutorial(hc.stopMovement) : nullptr;
+        TutorialHandler* tutorial = hc.tutorial ? &AddTutorial(hc.stopMovement) : nullptr;
         UiTestPointer::MoveTo(stickCenter + glm::vec2(150.0f, 0.0f));  // now pushed right
         engine::Input::FeedKey(engine::KeyCode::W, true);
         Run(0.5);
