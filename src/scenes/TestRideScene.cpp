@@ -16,6 +16,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "scenes/prefabs/BikePrefab.h"
 #include "scenes/TestRideLook.h"
+#include "scenes/TestRideControls.h"
 #include "scenes/prefabs/RideHud.h"
 
 namespace scenes {
@@ -94,6 +95,7 @@ void BuildTestRideWith(engine::Scene&, const TestRideOptions& options) {
     BuildWorld(options.visuals);
     BuildManagers();
     const RideHud hud = BuildRideHud();
+    BuildTestRideControls();
 
     BikePrefabOptions player;
     player.hud = hud;
