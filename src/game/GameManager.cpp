@@ -1,10 +1,90 @@
 #include "game/GameManager.h"
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string_view>
+#include <utility>
+
 #include <fmt/format.h>
 
+#include "ads/AdsManager.h"
+#include "game/BikePlaceholder.h"
+#include "game/ModeTimeTracker.h"
 #include "game/PoliceHandler.h"
+#include "game/SoundManager.h"
+#include "game/TutorialHandler.h"
+#include "game/UIManager.h"
+#include "platform/anim/Tween.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/camera/CameraBrain.h"
+#include "platform/camera/VirtualCamera.h"
+#include "platform/core/Application.h"
 #include "platform/core/Debug.h"
+#include "platform/core/Prefab.h"
+#include "platform/core/Time.h"
+#include "platform/device/Haptics.h"
+#include "platform/math/Rotation.h"
+#include "platform/net/Browser.h"
+#include "platform/render/Light.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/sdk/Minimap.h"
+#include "platform/sdk/TrafficSystem.h"
 #include "platform/store/PlayerPrefs.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+#include "riding/StuntsHandler.h"
+#include "services/LumoRemoteConfig.h"
+
+
+namespace {
+
+std::string& PrivacyUrl() {
+    static std::string url;
+    return url;
+}
+
+void Warn(std::string_view what) { engine::Debug::LogWarning(fmt::format("[GameManager] {}", what)); }
+
+void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+// Shows or hides a board of the current mode; a board the scene lacks is reported.
+void ShowBoard(const engine::Ref<engine::GameObject>& board, bool shown, std::string_view name) {
+    if (board) {
+        board->SetActive(shown);
+    } else {
+        Warn(fmt::format("{} is not set", name));
+    }
+}
+
+// Counts the protection fill down with the protection, in scaled time.
+void RunProtectionFill(const engine::Ref<engine::Image>& timer, engine::Component& owner, float seconds) {
+    if (!timer) return;
+    engine::Ref<engine::Image> fill = timer;
+    fill->SetFillAmount(1.0f);
+    engine::Tween::To(
+        owner, [fill] { return fill ? fill->fillAmount() : 0.0f; },
+        [fill](float v) {
+            if (fill) fill->SetFillAmount(v);
+        },
+        0.0f, seconds);
+}
+
+bool InTutorial() { return AdsManager::instance && AdsManager::IsTutorial(); }
+
+// The police target rides under the chased bike; take it off before that bike is destroyed.
+void ReleasePoliceTarget(PoliceHandler* police, engine::GameObject& bike) {
+    if (!police) return;
+    if (police->Target && police->Target->IsChildOf(&bike.transform())) police->Target = nullptr;
+    if (police->Target.get() == &bike.transform()) police->Target = nullptr;
+    // PoliceHandler::PoliceAiTarget: un-parent it here once the chase carries it.
+}
+
+}  // namespace
 
 int GameManager::Cash() { return engine::PlayerPrefs::GetInt("Cash", 0); }
 
@@ -13,6 +93,10 @@ void GameManager::SetCash(int cash) { engine::PlayerPrefs::SetInt("Cash", cash);
 float GameManager::BestStuntTime() { return engine::PlayerPrefs::GetFloat("BestStuntTime", 0.0f); }
 
 void GameManager::SetBestStuntTime(float seconds) { engine::PlayerPrefs::SetFloat("BestStuntTime", seconds); }
+
+void GameManager::SetPrivacyPolicyUrl(std::string url) { PrivacyUrl() = std::move(url); }
+
+const std::string& GameManager::PrivacyPolicyUrl() { return PrivacyUrl(); }
 
 void GameManager::Failed(FailScenario scenario) {
     if (IsGameOver) return;
@@ -23,5 +107,304 @@ void GameManager::Failed(FailScenario scenario) {
 void GameManager::Awake() { Instance = this; }
 
 void GameManager::Start() {
-    if (OpenWorldMode) PoliceHandler = GetComponent<::PoliceHandler>();
+    engine::Time::SetTimeScale(1.0f);
+    engine::AudioListener::SetVolume(1.0f);
+    if (OpenWorldMode) {
+        PoliceHandler = GetComponent<::PoliceHandler>();
+        if (!PoliceHandler) Warn("the city has no PoliceHandler on the GameManager's object");
+    }
+    if (AdsManager* ads = AdsManager::instance.get()) ads->PauseAdBreakAds = false;
+    if (ModeTimeTracker* tracker = ModeTimeTracker::Instance.get()) {
+        tracker->SwitchMode(OpenWorldMode ? ModeTimeTracker::GameMode::City : ModeTimeTracker::GameMode::Track);
+    }
+    if (cameraBrain) cameraBrain->updateMethod = engine::BrainUpdateMethod::SmartUpdate;
+    SetSettings();
+    SetImmersiveADs();
+}
+
+void GameManager::GetOnBike() {
+    BikePlaceholder* placeholder = bikePlaceholder.get();
+    if (!placeholder) {
+        Warn("GetOnBike without a bike placeholder in reach");
+        return;
+    }
+    engine::GameObject* placeholderObject = &placeholder->gameObject();
+    if (!placeholderObject->activeInHierarchy()) {
+        Warn("GetOnBike while that placeholder's bike is out on a ride");
+        return;
+    }
+    if (!placeholder->BikeOrignal) {
+        Warn("the bike placeholder has no bike template");
+        return;
+    }
+
+    engine::Haptics::Selection();
+    engine::Debug::Log("GetOnBike called");
+    SwitchController(true);
+    UIManager* ui = UIManager::Instance.get();
+    if (ui) SetShown(ui->GetonBikeBtn, false);
+    EquippedbikePlaceholder = bikePlaceholder;
+
+    // The copy of the earlier ride is never used again.
+    if (engine::GameObject* previous = riddenBike_.get()) {
+        ReleasePoliceTarget(PoliceHandler.get(), *previous);
+        engine::Destroy(previous);
+        riddenBike_ = nullptr;
+    }
+
+    // The first ride of the visit starts at BikeStartPos; later ones where the placeholder stood.
+    engine::Transform* pose = &placeholderObject->transform();
+    const bool first = !firstBikeEquip;
+    if (first) {
+        if (BikeStartPos) {
+            pose = BikeStartPos.get();
+        } else {
+            Warn("BikeStartPos is not set; the first bike starts at its placeholder");
+        }
+    }
+    engine::GameObject* bike = engine::Instantiate(placeholder->BikeOrignal, pose->position(), pose->rotation());
+    placeholder->BikeRef = bike;
+    riddenBike_ = bike;
+    placeholderObject->SetActive(false);
+    if (first) {
+        firstBikeEquip = true;
+        if (!OpenWorldMode && !InTutorial()) EnableAi();
+    }
+    bike->SetActive(true);
+
+    if (OpenWorldMode) {
+        if (Minimap) Minimap->SetTarget(&bike->transform());
+        if (trafficComponent && trafficComponent->enabled()) trafficComponent->player = &bike->transform();
+    }
+    if (ui && ui->SpeedText) {
+        if (engine::Transform* panel = ui->SpeedText->gameObject().transform().parent()) {
+            panel->gameObject().SetActive(true);
+        }
+        ui->SpeedText->text = std::string("0");
+    }
+    if (SoundManager* sound = SoundManager::Instance.get()) sound->PlaySound(sound->BikeStart);
+    SetupCams();
+    if (TutorialHandler::Instance && InTutorial()) TutorialHandler::Instance->NextStep();
+}
+
+void GameManager::GetOffBike() {
+    engine::GameObject* bike = riddenBike_.get();
+    BikePlaceholder* placeholder = EquippedbikePlaceholder.get();
+    engine::GameObject* placeholderObject = placeholder ? &placeholder->gameObject() : nullptr;
+    if (!bike || !bike->activeSelf() || !placeholderObject) {
+        Warn("GetOffBike without a bike being ridden");
+        return;
+    }
+
+    engine::Haptics::Selection();
+    if (OpenWorldMode) {
+        // Counts as surviving, so the chase cooldown starts even without a chase.
+        if (PoliceHandler) {
+            PoliceHandler->StopChase(true);
+        } else {
+            Warn("the city has no PoliceHandler");
+        }
+    }
+    SwitchController(false);
+    bike->SetActive(false);
+    placeholderObject->SetActive(true);
+
+    if (OpenWorldMode && Player) {
+        if (Minimap) Minimap->SetTarget(&Player->transform());
+        if (trafficComponent && trafficComponent->enabled()) trafficComponent->player = &Player->transform();
+    }
+
+    // The parked bike stands where the ride ended; the player beside it, facing its heading.
+    const glm::vec3 position = bike->transform().position();
+    const glm::quat rotation = bike->transform().rotation();
+    const float heading = engine::EulerAngles(rotation).y;  // 0..360
+    placeholderObject->transform().SetPositionAndRotation(position, rotation);
+    if (Player) {
+        Player->transform().SetPositionAndRotation(FindFreeSpotAroundBike(position), engine::Euler(0.0f, heading, 0.0f));
+    } else {
+        Warn("Player is not set");
+    }
+
+    if (UIManager* ui = UIManager::Instance.get()) {
+        if (ui->SpeedText) {
+            if (engine::Transform* panel = ui->SpeedText->gameObject().transform().parent()) {
+                panel->gameObject().SetActive(false);
+            }
+        }
+        SetShown(ui->ScoresPanel, false);
+    }
+}
+
+void GameManager::SwitchController(bool isBikeController) {
+    for (const auto& object : BikeContollerThings) SetShown(object, isBikeController);
+    for (const auto& object : PlayerContollerThings) SetShown(object, !isBikeController);
+    if (cameraBrain) {
+        // In step with the physics while riding, so the bike does not judder on screen.
+        cameraBrain->updateMethod =
+            isBikeController ? engine::BrainUpdateMethod::FixedUpdate : engine::BrainUpdateMethod::SmartUpdate;
+    } else {
+        Warn("cameraBrain is not set");
+    }
+    if (UIManager* ui = UIManager::Instance.get()) SetShown(ui->GetoffBikeBtn, isBikeController);
+}
+
+void GameManager::SetupCams() {
+    engine::GameObject* bike = riddenBike_.get();
+    if (!bike) return;
+    for (const auto& cam : {ThirdPersonCam, SideCam}) {
+        if (!cam) continue;
+        cam->Follow = &bike->transform();
+        cam->LookAt = &bike->transform();
+    }
+    FirstPersonCam = nullptr;
+    if (auto* stunts = bike->GetComponentInChildren<TarvelScripts::StuntsHandler>(true)) FirstPersonCam = stunts->FPCam;
+    CameraMode = 0;
+    SwitchCamera();
+}
+
+void GameManager::SwitchCamera() {
+    engine::VirtualCamera* shown = nullptr;
+    bool change = true;
+    switch (CameraMode) {
+        case 0: shown = ThirdPersonCam.get(); break;
+        case 1: shown = SideCam.get(); break;
+        case 2: shown = FirstPersonCam.get(); break;
+        case 3:
+            CameraMode = 0;
+            shown = ThirdPersonCam.get();
+            break;
+        default: change = false; break;
+    }
+    if (change) {
+        if (shown) {
+            for (const auto& cam : {ThirdPersonCam, SideCam, FirstPersonCam}) {
+                if (cam) cam->SetEnabled(cam.get() == shown);
+            }
+        } else {
+            Warn(fmt::format("camera {} is not set", CameraMode));
+        }
+    }
+    ++CameraMode;
+}
+
+glm::vec3 GameManager::FindFreeSpotAroundBike(glm::vec3 centre) const {
+    constexpr float kProbeLift = 0.5f;  // the test sphere sits at the player's waist
+    for (int step = 0; step < 8; ++step) {
+        const float angle = glm::radians(45.0f * static_cast<float>(step));
+        const glm::vec3 candidate = centre + glm::vec3(std::cos(angle), 0.0f, std::sin(angle)) * searchRadius;
+        // Triggers (the parked bike's own placeholder among them) do not occupy a spot.
+        if (!engine::Physics::CheckSphere(candidate + glm::vec3(0.0f, kProbeLift, 0.0f), playerCheckRadius,
+                                          obstacleLayers, engine::QueryTriggerInteraction::Ignore)) {
+            return candidate;
+        }
+    }
+    return centre + glm::vec3(1.0f, 0.0f, 0.0f) * searchRadius;
+}
+
+void GameManager::EnableAi() {
+    for (const auto& bike : AiBikes) SetShown(bike, true);
+}
+
+void GameManager::PerformStunt(int poseIndex) {
+    engine::Haptics::Selection();
+    // The bike being ridden, never a placeholder's template.
+    if (!riddenBike_ || !riddenBike_->activeInHierarchy()) return;
+    if (auto* stunts = riddenBike_->GetComponent<TarvelScripts::StuntsHandler>()) stunts->ActivateStunt(poseIndex, kStuntBlendSeconds);
+}
+
+void GameManager::ShowProtectionAD() {
+    if (!AdsManager::instance) {
+        Warn("no ad facade for the protection ad");
+        return;
+    }
+    engine::Ref<GameManager> self(this);
+    // The facade outlives the scene: the reward must not reach a destroyed controller.
+    AdsManager::instance->ShowRewardedAd("protec_2min", [self] {
+        if (self) self->StartCoroutine(self->StartProtection());
+    });
+}
+
+engine::Routine GameManager::StartProtection() {
+    // A newer protection replaces a running one, so the older one cannot cut it short.
+    const int run = ++protectionRun_;
+    engine::Tween::KillAll(*this);
+    if (UIManager* ui = UIManager::Instance.get()) {
+        SetShown(ui->ProtectionActive, true);
+        SetShown(ui->ProtectionButton, false);
+        RunProtectionFill(ui->ProtectionTimer, *this, kProtectionSeconds);
+    }
+    IsProtectionOn = true;
+    co_await engine::WaitForSeconds(kProtectionSeconds);
+    if (run != protectionRun_) co_return;
+    if (UIManager* ui = UIManager::Instance.get()) {
+        SetShown(ui->ProtectionActive, false);
+        SetShown(ui->ProtectionButton, true);
+    }
+    IsProtectionOn = false;
+}
+
+void GameManager::SetSettings() {
+    // The controls are set quietly and their values applied once here: a change handler would
+    // not run when the control already shows the stored value. A scene without the panel keeps
+    // its own settings.
+    if (ShadowsToggle) {
+        ShadowsToggle->SetIsOnWithoutNotify(engine::PlayerPrefs::GetInt("Shadows", 0) == 1);
+        SetShadows(ShadowsToggle->isOn());
+    } else {
+        Warn("ShadowsToggle is not set");
+    }
+    if (FrameRateSlider) {
+        const int position = SliderForFrameRate(engine::PlayerPrefs::GetInt("FrameRate", 60));
+        FrameRateSlider->SetValueWithoutNotify(static_cast<float>(position));
+        SetFrameRate(FrameRateSlider->value());
+    } else {
+        Warn("FrameRateSlider is not set");
+    }
+}
+
+void GameManager::SetImmersiveADs() {
+    using services::LumoRemoteConfig;
+    if (OpenWorldMode) {
+        ShowBoard(ImAD_City1, LumoRemoteConfig::Show_Im_city_mod1, "ImAD_City1");
+        ShowBoard(ImAD_City2, LumoRemoteConfig::Show_Im_city_mod2, "ImAD_City2");
+    } else {
+        ShowBoard(ImAD_TrackR, LumoRemoteConfig::Show_Im_trck_modright1, "ImAD_TrackR");
+        ShowBoard(ImAD_TrackL1, LumoRemoteConfig::Show_Im_trck_modleft1, "ImAD_TrackL1");
+        ShowBoard(ImAD_TrackL2, LumoRemoteConfig::Show_Im_trck_modleft2, "ImAD_TrackL2");
+        ShowBoard(ImAD_TrackL3, LumoRemoteConfig::Show_Im_trck_modleft3, "ImAD_TrackL3");
+    }
+}
+
+void GameManager::SetShadows(bool status) {
+    engine::RenderSettings::shadows = status;
+    if (EnvLight) {
+        EnvLight->shadows = status;
+    } else {
+        Warn("EnvLight is not set");
+    }
+    engine::PlayerPrefs::SetInt("Shadows", status ? 1 : 0);
+}
+
+int GameManager::FrameRateForSlider(float sliderValue) {
+    if (!std::isfinite(sliderValue)) sliderValue = 0.0f;
+    const int steps = static_cast<int>(std::trunc(sliderValue));
+    return 30 * steps + 30;
+}
+
+int GameManager::SliderForFrameRate(int fps) { return std::clamp(fps / 30 - 1, 0, 3); }
+
+void GameManager::SetFrameRate(float sliderValue) {
+    const int fps = FrameRateForSlider(sliderValue);
+    engine::Application::SetTargetFrameRate(fps);
+    engine::PlayerPrefs::SetInt("FrameRate", fps);
+    engine::Debug::Log(fmt::format("Frame Rate set to: {}", sliderValue));
+    if (FrameRateText) FrameRateText->text = fps <= 60 ? std::to_string(fps) : std::string("max");
+}
+
+void GameManager::OpenPrivacyPolicy() {
+    if (PrivacyUrl().empty()) {
+        Warn("no privacy-policy address is configured");
+        return;
+    }
+    engine::Browser::OpenUrl(PrivacyUrl());
 }
