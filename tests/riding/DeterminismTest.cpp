@@ -3,16 +3,14 @@
 
 #include <cstring>
 
-#include "platform/camera/CameraModule.h"
+#include "platform/app/LaunchOptions.h"
+#include "platform/app/PlatformModules.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/Input.h"
-#include "platform/input/InputModule.h"
-#include "platform/physics/PhysicsModule.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/EventSystem.h"
-#include "platform/ui/UiModule.h"
 #include "scenes/TestRideScene.h"
 
 namespace {
@@ -33,10 +31,7 @@ Snapshot RideOnce() {
     engine::EventSystem::Reset();
     engine::SceneManager::ClearRegistry();
     engine::Engine engine;
-    engine::EnsurePhysics(engine);
-    engine.AddModule<engine::InputModule>();
-    engine.AddModule<engine::UiModule>();
-    engine.AddModule<engine::CameraModule>();
+    engine::InstallPlatformModules(engine, false, engine::LaunchOptions{});  // as a headless game run
     scenes::TestRideOptions options;
     options.visuals = false;
     engine::SceneManager::Register(6, "TestRide", [options](engine::Scene& s) { scenes::BuildTestRideWith(s, options); });
