@@ -1,4 +1,10 @@
 #include "platform/app/GameApp.h"
+#include "scenes/GameWiring.h"
 #include "scenes/SceneRegistry.h"
 
-int main(int argc, char** argv) { return engine::RunGame(argc, argv, {.registerScenes = scenes::RegisterAll}); }
+int main(int argc, char** argv) {
+    return engine::RunGame(argc, argv, {.registerScenes = [] {
+                                            scenes::ConnectGameParts();
+                                            scenes::RegisterAll();
+                                        }});
+}

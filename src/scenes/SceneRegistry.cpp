@@ -1,10 +1,16 @@
 #include "scenes/SceneRegistry.h"
 
 #include "platform/core/SceneManager.h"
+#include "scenes/ArenaScene.h"
+#include "scenes/OpenWorldScene.h"
 #include "scenes/TestRideScene.h"
 
 namespace scenes {
 
-void RegisterAll() { engine::SceneManager::Register(kTestRideBuildIndex, "TestRide", BuildTestRide); }
+void RegisterAll() {
+    engine::SceneManager::Register(kArenaBuildIndex, kArenaSceneName, BuildArena);
+    engine::SceneManager::Register(kOpenWorldBuildIndex, kOpenWorldSceneName, BuildOpenWorld);
+    engine::SceneManager::Register(kTestRideBuildIndex, "TestRide", BuildTestRide);
+}
 
 }  // namespace scenes

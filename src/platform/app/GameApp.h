@@ -9,7 +9,8 @@ class Engine;
 struct LaunchOptions;
 
 struct GameSetup {
-    // Registers every scene of the game by build index and name.
+    // Registers every scene of the game by build index and name; runs after the configuration
+    // is loaded, so it may also hand configured values to the game.
     std::function<void()> registerScenes;
 };
 

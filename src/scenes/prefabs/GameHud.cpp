@@ -134,6 +134,9 @@ void BuildProtection(GameHud& hud, UIManager& ui, engine::Transform& root) {
 }
 
 void BuildSettings(GameHud& hud, engine::Transform& root) {
+    // Before its panel, so that the open panel covers it.
+    hud.settings = UiBuilder::CreateButton(root, "SettingsButton", "SETTINGS", {1.0f, 1.0f}, {-420.0f, -320.0f},
+                                           {220.0f, 90.0f});
     engine::GameObject* panel = Panel(root, "SettingsPanel", "Settings");
     hud.settingsPanel = panel;
     engine::Transform& p = panel->transform();
@@ -153,10 +156,9 @@ void BuildSettings(GameHud& hud, engine::Transform& root) {
     MakeButton(p, "CloseButton", "X", {1.0f, 1.0f}, {-80.0f, -80.0f}, {100.0f, 100.0f}, [shown] {
         if (shown) shown->SetActive(false);
     });
-    hud.settings = MakeButton(root, "SettingsButton", "SETTINGS", {1.0f, 1.0f}, {-420.0f, -320.0f}, {220.0f, 90.0f},
-                              [shown] {
-                                  if (shown) shown->SetActive(true);
-                              });
+    hud.settings->onClick.AddWiredListener([shown] {
+        if (shown) shown->SetActive(true);
+    });
 }
 
 }  // namespace

@@ -1,0 +1,65 @@
+#pragma once
+// A headless game process for scene tests.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/anim/TweenModule.h"
+#include "platform/audio/AudioModule.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/camera/CameraModule.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneManager.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputModule.h"
+#include "platform/physics/PhysicsModule.h"
+#include "platform/store/PlayerPrefs.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/UiModule.h"
+#include "scenes/SceneRegistry.h"
+
+namespace scenetest {
+
+// A game process: the engine with the modules the app installs, the settings store on a
+// folder, and one of the registered scenes. Destroying it is the process ending.
+class GameProcess {
+public:
+    GameProcess(const std::filesystem::path& dataDir, const char* scene) {
+        engine::PlayerPrefs::Close();
+        engine::Input::Reset();
+        engine::EventSystem::Reset();
+        EXPECT_TRUE(engine::PlayerPrefs::Open(dataDir));
+        engine_ = std::make_unique<engine::Engine>();
+        engine_->AddModule<engine::InputModule>();
+        engine_->AddModule<engine::UiModule>();
+        engine_->AddModule<engine::TweenModule>();
+        engine::EnsurePhysics(*engine_);
+        engine_->AddModule<engine::CameraModule>();
+        engine::AudioSettings audio;
+        audio.output = engine::AudioSettings::Output::None;
+        engine_->AddModule<engine::AudioModule>(audio);
+        engine::SceneManager::ClearRegistry();
+        scenes::RegisterAll();
+        EXPECT_TRUE(engine::SceneManager::LoadScene(scene));
+        Tick(3);
+    }
+    ~GameProcess() {
+        engine_.reset();
+        engine::Input::Reset();
+        engine::EventSystem::Reset();
+        engine::AudioSystem::Close();
+        engine::PlayerPrefs::Close();
+    }
+
+    void Tick(int frames = 1) {
+        for (int i = 0; i < frames; ++i) engine_->Tick(kFrame);
+    }
+
+    static constexpr double kFrame = 1.0 / 60.0;
+
+private:
+    std::unique_ptr<engine::Engine> engine_;
+};
+
+}  // namespace scenetest

@@ -1,0 +1,118 @@
+// The city scene played briefly: its controller finds the chase on its own object, and the
+// minimap and the traffic follow whoever the player is, on foot or on the bike.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "game/BikePlaceholder.h"
+#include "game/GameManager.h"
+#include "game/PoliceHandler.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/sdk/Minimap.h"
+#include "platform/sdk/TrafficSystem.h"
+#include "platform/ui/ButtonLookup.h"
+#include "platform/ui/Joystick.h"
+#include "riding/MobileButtonHandler.h"
+#include "riding/MobileController.h"
+#include "scenes/OpenWorldScene.h"
+#include "GameProcess.h"
+
+namespace {
+
+class OpenWorldFlowTest : public ::testing::Test {
+protected:
+    OpenWorldFlowTest() {
+        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+        dataDir_ = std::filesystem::temp_directory_path() / ("city_flow_" + std::to_string(stamp));
+        std::filesystem::create_directories(dataDir_);
+        process_ = std::make_unique<scenetest::GameProcess>(dataDir_, scenes::kOpenWorldSceneName);
+    }
+    ~OpenWorldFlowTest() override {
+        process_.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(dataDir_, ignored);
+    }
+
+    static GameManager& Game() { return *GameManager::Instance; }
+
+    static BikePlaceholder* FreePlaceholder() {
+        for (const auto& go : engine::SceneManager::GetActiveScene().objects()) {
+            if (auto* p = go->GetComponent<BikePlaceholder>(); p && p->IsBikeUnlocked) return p;
+        }
+        return nullptr;
+    }
+
+    // Walks straight at the placeholder with the move stick until it is the one in reach.
+    bool WalkTo(BikePlaceholder& target) {
+        engine::Joystick* stick = engine::GameObject::Find("MoveJoystick")->GetComponent<engine::Joystick>();
+        for (int frame = 0; frame < 60 * 60; ++frame) {
+            if (Game().bikePlaceholder.get() == &target) break;
+            const glm::vec3 to = target.transform().position() - Game().Player->transform().position();
+            const float cameraYaw = engine::GameObject::FindWithTag("MainCamera")->transform().eulerAngles().y;
+            const float angle = std::atan2(to.x, to.z) - glm::radians(cameraYaw);
+            stick->SetInput({std::sin(angle), std::cos(angle)});
+            process_->Tick();
+        }
+        stick->SetInput(glm::vec2(0.0f));
+        process_->Tick(10);
+        return Game().bikePlaceholder.get() == &target;
+    }
+
+    std::filesystem::path dataDir_;
+    std::unique_ptr<scenetest::GameProcess> process_;
+};
+
+TEST_F(OpenWorldFlowTest, MinimapAndTrafficFollowThePlayerOnFootAndOnTheBike) {
+    ASSERT_TRUE(GameManager::Instance);
+    GameManager& game = Game();
+    EXPECT_TRUE(game.OpenWorldMode);
+    ASSERT_TRUE(game.PoliceHandler) << "the chase sits on the controller's object";
+    ASSERT_TRUE(game.Minimap && game.trafficComponent);
+    engine::Transform* player = &game.Player->transform();
+    EXPECT_EQ(game.Minimap->target(), player);
+    EXPECT_EQ(game.trafficComponent->player.get(), player);
+    engine::GameObject* police = nullptr;
+    for (const auto& go : engine::SceneManager::GetActiveScene().objects()) {
+        if (go->name == "PoliceCar") police = go.get();
+    }
+    ASSERT_TRUE(police);
+    EXPECT_EQ(police->tag, "Police");
+    EXPECT_FALSE(police->activeSelf()) << "the police car waits until a chase";
+
+    BikePlaceholder* free = FreePlaceholder();
+    ASSERT_TRUE(free);
+    ASSERT_TRUE(WalkTo(*free));
+    ASSERT_TRUE(engine::ClickButtonByName("GetOnBikeButton"));
+    process_->Tick();
+    engine::GameObject* bike = game.RiddenBike();
+    ASSERT_TRUE(bike);
+    EXPECT_EQ(game.Minimap->target(), &bike->transform());
+    EXPECT_EQ(game.trafficComponent->player.get(), &bike->transform());
+
+    // A short ride, then a stop and off again.
+    auto* touch = bike->GetComponent<TarvelScripts::MobileController>();
+    touch->forward->buttonPressed = touch->forward->direction;
+    process_->Tick(90);
+    touch->forward->buttonPressed = 0;
+    for (int frame = 0; frame < 60 * 20 && !engine::FindActiveButton("GetOffBikeButton"); ++frame) {
+        touch->backward->buttonPressed =
+            glm::length(bike->GetComponent<engine::Rigidbody>()->velocity()) > 0.2f ? touch->backward->direction : 0;
+        process_->Tick();
+    }
+    touch->backward->buttonPressed = 0;
+    ASSERT_TRUE(engine::ClickButtonByName("GetOffBikeButton"));
+    process_->Tick();
+    EXPECT_TRUE(game.Player->activeSelf());
+    EXPECT_EQ(game.Minimap->target(), player);
+    EXPECT_EQ(game.trafficComponent->player.get(), player);
+    EXPECT_FALSE(game.PoliceHandler->isChasing);
+    EXPECT_FALSE(game.IsGameOver);
+}
+
+}  // namespace
