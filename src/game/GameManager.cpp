@@ -22,6 +22,8 @@
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Prefab.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/device/Haptics.h"
 #include "platform/math/Rotation.h"
@@ -102,6 +104,123 @@ void GameManager::Failed(FailScenario scenario) {
     if (IsGameOver) return;
     IsGameOver = true;
     engine::Debug::Log(fmt::format("[GameManager] Run failed: {}", FailScenarioName(scenario)));
+    UIManager* ui = UIManager::Instance.get();
+    if (ui) {
+        SetShown(ui->ScoresPanel, false);
+        SetShown(ui->StuntPanel, false);
+        SetShown(ui->GetoffBikeBtn, false);
+    } else {
+        Warn("no HUD to show the result on");
+    }
+    if (AdsManager* ads = AdsManager::instance.get()) {
+        ads->ShowMRec("crsh_stcuk_pnl");
+        ads->PauseAdBreakAds = true;
+    }
+    engine::Haptics::Impact(engine::HapticImpact::Heavy);
+    if (ui) {
+        switch (scenario) {
+            case FailScenario::Stuck: ui->ShowStuckPanel(); break;
+            case FailScenario::Busted: ui->ShowBustedPanel(); break;
+            case FailScenario::Crash: ui->ShowCrashedPanel(); break;
+            default: break;
+        }
+    }
+    StartCoroutine(SmoothPause(kFailSlowDownSeconds));
+}
+
+engine::Routine GameManager::SmoothPause(float duration) {
+    const float start = engine::Time::timeScale();
+    const float target = 0.0f;
+    float timeElapsed = 0.0f;
+    while (timeElapsed < duration) {
+        // Real time, so the slow-down does not stretch itself.
+        timeElapsed += engine::Time::unscaledDeltaTime();
+        const float t = std::clamp(duration > 0.0f ? timeElapsed / duration : 1.0f, 0.0f, 1.0f);
+        const float s = t * t * (3.0f - 2.0f * t);
+        const float value = std::max(target * s + start * (1.0f - s), 0.0f);
+        const float scale = std::max(value, kMinSlowDownScale);
+        engine::Time::SetTimeScale(scale);
+        engine::Time::SetFixedDeltaTime(kBaseFixedStep * scale);
+        co_await engine::NextFrame();
+    }
+    engine::Time::SetTimeScale(0.0f);
+    engine::Time::SetFixedDeltaTime(kBaseFixedStep);
+}
+
+void GameManager::PauseGame(bool pause) {
+    // A failed run stays stopped behind its result panel.
+    if (IsGameOver) return;
+    AdsManager* ads = AdsManager::instance.get();
+    if (pause) {
+        if (ads && services::LumoRemoteConfig::Intr_paus) ads->ShowInterstitialAd("Intr_paus", false);
+        if (ads) ads->ShowMRec("paus_pnl");
+        engine::Time::SetTimeScale(0.0f);
+    } else {
+        engine::Time::SetTimeScale(1.0f);
+        if (ads) ads->HideMRec();
+    }
+    if (UIManager* ui = UIManager::Instance.get()) SetShown(ui->PausePanel, pause);
+    if (ads) ads->PauseAdBreakAds = pause;
+    engine::Haptics::Selection();
+    isPaused = pause;
+}
+
+bool GameManager::BeginLeave() {
+    if (leaving_) return false;
+    leaving_ = true;
+    if (AdsManager* ads = AdsManager::instance.get()) ads->HideMRec();
+    return true;
+}
+
+void GameManager::LeaveAfterCrashAd(bool showAd, std::function<void()> load) {
+    AdsManager* ads = AdsManager::instance.get();
+    const bool crashSwitch =
+        OpenWorldMode ? services::LumoRemoteConfig::CityCrashInter : services::LumoRemoteConfig::TrackCrashInter;
+    if (!ads || isPaused || !crashSwitch || !showAd) {
+        load();
+        return;
+    }
+    engine::Ref<GameManager> self(this);
+    // The facade outlives the scene: its completion must not reach a destroyed controller.
+    ads->ShowInterstitialAd(OpenWorldMode ? "Intr_city_mod_bikecrsh" : "Intr_trck_mod_bikecrsh", false,
+                            [self, load = std::move(load)] {
+                                if (self) load();
+                            });
+}
+
+void GameManager::GoToModePanel() {
+    if (AdsManager* ads = AdsManager::instance.get()) ads->GoToModeSelection = true;
+    StartCoroutine(LoadScene(kRouterBuildIndex));
+}
+
+void GameManager::RestartGame() {
+    if (!BeginLeave()) return;
+    const int scene = engine::SceneManager::GetActiveScene().buildIndex();
+    LeaveAfterCrashAd(true, [this, scene] { StartCoroutine(LoadScene(scene)); });
+}
+
+void GameManager::Home() {
+    if (!BeginLeave()) return;
+    LeaveAfterCrashAd(true, [this] { GoToModePanel(); });
+}
+
+void GameManager::ModeSelection() {
+    if (!BeginLeave()) return;
+    LeaveAfterCrashAd(!dontShowModeAD, [this] { GoToModePanel(); });
+}
+
+engine::Routine GameManager::LoadScene(int sceneIndex) {
+    if (ModeTimeTracker* tracker = ModeTimeTracker::Instance.get()) tracker->StopTracking();
+    if (AdsManager* ads = AdsManager::instance.get()) ads->ShowMRec("loading_scrn");
+    if (UIManager* ui = UIManager::Instance.get()) SetShown(ui->LoadingPanel, true);
+    // Real time: the failed run's stopped clock must not hold the load up.
+    co_await engine::WaitForSecondsRealtime(kLoadingPanelSeconds);
+    if (AdsManager* ads = AdsManager::instance.get()) {
+        ads->HideMRec();
+        ads->PauseAdBreakAds = true;
+    }
+    engine::Time::SetTimeScale(1.0f);
+    engine::SceneManager::LoadSceneAsync(sceneIndex);
 }
 
 void GameManager::Awake() { Instance = this; }
@@ -188,6 +307,11 @@ void GameManager::GetOnBike() {
 }
 
 void GameManager::GetOffBike() {
+    // The failed run stays on its result panel; getting off would end a chase as survived.
+    if (IsGameOver) {
+        engine::Debug::Log("[GameManager] GetOffBike ignored: the run has failed");
+        return;
+    }
     engine::GameObject* bike = riddenBike_.get();
     BikePlaceholder* placeholder = EquippedbikePlaceholder.get();
     engine::GameObject* placeholderObject = placeholder ? &placeholder->gameObject() : nullptr;

@@ -3,6 +3,7 @@
 // and riding, makes the ridden bike, cycles the ride cameras, applies the settings panel and
 // the in-world ad boards, runs the crash protection, and carries the run state that the bike,
 // the HUD, the chase and the tutorial read.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -97,8 +98,26 @@ public:
     void SetFrameRate(float sliderValue);
     void OpenPrivacyPolicy();
 
-    // Ends the run once; later calls are ignored.
+    static constexpr float kFailSlowDownSeconds = 3.0f;  // Ease to a standstill after a failure (real s)
+    static constexpr float kMinSlowDownScale = 0.01f;    // Lowest time scale while easing
+    static constexpr float kBaseFixedStep = 0.02f;       // Physics step at full speed (scaled s)
+    static constexpr float kLoadingPanelSeconds = 6.0f;  // Loading panel before a scene load (real s)
+    static constexpr int kRouterBuildIndex = 1;          // The router opens the menu
+
+    // Ends the run once with its result panel and eases time to a stop; later calls are ignored.
     virtual void Failed(FailScenario scenario);
+    // Eases the time scale to 0 over `duration` real seconds, the physics step with it.
+    engine::Routine SmoothPause(float duration);
+    // Pause and resume buttons; ignored once the run has failed.
+    void PauseGame(bool pause);
+    // Leaving operations: the first one of a visit acts, later presses do nothing.
+    void RestartGame();
+    void Home();
+    void ModeSelection();
+    // Shows the loading panel for a fixed real time, then loads `sceneIndex` in the background.
+    engine::Routine LoadScene(int sceneIndex);
+    // A leaving operation has started its scene load (or the ad before it).
+    bool IsLeaving() const { return leaving_; }
 
     // The bike copy being ridden, or parked since the last get-off.
     engine::GameObject* RiddenBike() const { return riddenBike_.get(); }
@@ -114,4 +133,12 @@ public:
 private:
     engine::Ref<engine::GameObject> riddenBike_;
     int protectionRun_ = 0;  // Latest protection; an older one ending leaves it running
+    bool leaving_ = false;   // Set by the first leaving operation
+
+    // Claims the single leave of this visit; false when one has already started.
+    bool BeginLeave();
+    // The mode's crash interstitial, then `load`; without the ad `load` runs at once.
+    void LeaveAfterCrashAd(bool showAd, std::function<void()> load);
+    // Back to the menu's mode panel through the router.
+    void GoToModePanel();
 };

@@ -231,7 +231,9 @@ void MotoController::ApplyGameRules(float speed) {
     const int kmh = SpeedReadoutKmh(speed);
     if (UIManager* ui = UIManager::Instance.get()) {
         const bool inTutorial = AdsManager::instance && AdsManager::instance->IsTutorial();
-        if (!inTutorial && ui->GetoffBikeBtn) {
+        // A failed run never gets its get-off button back.
+        const bool runOver = GameManager::Instance && GameManager::Instance->IsGameOver;
+        if (!inTutorial && !runOver && ui->GetoffBikeBtn) {
             const bool inStunt = stuntsHandler && stuntsHandler->isInStuntMode;
             ui->GetoffBikeBtn->SetActive(speed < 1.0f && !inStunt);
         }

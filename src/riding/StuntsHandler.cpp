@@ -61,15 +61,15 @@ void StuntsHandler::FixedUpdate() {
     MotoController* bike = moto.get();
     engine::Rigidbody* body = rb.get();
     if (!bike || !body) return;
+    // Once the run has failed the stunt step stops: no timers, cash or HUD behind the result panel.
+    const bool runOver = GameManager::Instance && GameManager::Instance->IsGameOver;
+    if (runOver) return;
     const float dt = engine::Time::fixedDeltaTime();
 
     pitch = GetPitchAngle();
     if (!bike->stuntMode && !StuntActive()) body->SetCenterOfMass(centerOfMassOffset);
 
-    // No stunt starts once the run is over: it would pay cash and re-show the HUD behind the
-    // result panel.
-    const bool runOver = GameManager::Instance && GameManager::Instance->IsGameOver;
-    if (!StuntActive() && !runOver) {
+    if (!StuntActive()) {
         if (bike->wheelieInput) StartStunt(true);
         else if (bike->stoppieInput) StartStunt(false);
     }

@@ -137,6 +137,20 @@ TEST_F(GameManagerRideTest, GetOnMakesAFreshCopyAndGetOffPutsThePlayerBesideIt) 
     EXPECT_FALSE(old);
 }
 
+TEST_F(GameManagerRideTest, NoGettingOffAfterTheRunFailed) {
+    game_->bikePlaceholder = placeholder_;
+    game_->GetOnBike();
+    Run(1.0);
+    engine::GameObject* bike = game_->RiddenBike();
+    ASSERT_NE(bike, nullptr);
+    game_->Failed(FailScenario::Stuck);
+    EXPECT_FALSE(ui_->GetoffBikeBtn->activeSelf());
+    game_->GetOffBike();
+    EXPECT_TRUE(bike->activeSelf());
+    EXPECT_FALSE(player_->activeSelf());
+    EXPECT_FALSE(placeholder_->gameObject().activeSelf());
+}
+
 TEST_F(GameManagerRideTest, CityRidesMoveMinimapAndReleaseThePoliceBeforeTheOldCopyGoes) {
     game_->OpenWorldMode = true;
     auto* police = game_->gameObject().AddComponent<ridetest::RecordingPoliceHandler>();

@@ -3,16 +3,20 @@
 #include <memory>
 #include <string>
 
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/ClipLibrary.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/GameObject.h"
 #include "platform/math/AnimationCurve.h"
 #include "platform/math/Rotation.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "riding/MobileController.h"
 #include "riding/MotoController.h"
+#include "riding/MotoSound.h"
 #include "riding/MotoStatus.h"
 #include "riding/StuntsHandler.h"
 #include "scenes/prefabs/BikeDimensions.h"
@@ -26,6 +30,19 @@ namespace {
 
 // Bike parts are invisible to ray casts, so the wheel and body rays see only the world.
 constexpr int kIgnoreRaycast = 2;
+
+// The rider thrown off: one capsule where the rider sits, clear of the body box, so it
+// leaves with the bike's speed and tumbles on its own.
+engine::Prefab RiderRagdollPrefab() {
+    return {"RiderRagdoll", [](engine::GameObject& root) {
+                auto* body = root.AddComponent<engine::Rigidbody>();
+                body->SetMass(70.0f);
+                auto* capsule = root.AddComponent<engine::CapsuleCollider>();
+                capsule->SetCenter({0.0f, 1.5f, 0.0f});
+                capsule->SetRadius(0.2f);
+                capsule->SetHeight(0.8f);
+            }};
+}
 
 engine::GameObject* Child(engine::GameObject& parent, std::string name, glm::vec3 position) {
     engine::GameObject* go = engine::GameObject::Create(std::move(name), &parent.transform());
@@ -101,7 +118,17 @@ void BuildBike(engine::GameObject& root, const BikePrefabOptions& options) {
     firstPerson->priority = 0;
     firstPerson->SetEnabled(false);
     stunts->FPCam = firstPerson;
-    root.AddComponent<MotoStatus>();
+    auto* status = root.AddComponent<MotoStatus>();
+    status->ragdollPrefab = RiderRagdollPrefab();
+
+    auto* engineVoice = root.AddComponent<engine::AudioSource>();
+    engineVoice->SetClip(engine::ClipLibrary::Get("engine"));
+    engineVoice->SetLoop(true);
+    engineVoice->SetSpatial(true);
+    engineVoice->SetVolume(0.0f);
+    auto* sound = root.AddComponent<MotoSound>();
+    sound->motoController = moto;
+    sound->engineRPM = bike::EngineRpmCurve();
 
     if (options.hud) {
         auto* touch = root.AddComponent<MobileController>();

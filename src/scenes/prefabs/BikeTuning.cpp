@@ -59,4 +59,6 @@ void ApplyStuntTuning(TarvelScripts::StuntsHandler& stunts) {
     stunts.stoppieBrakeForce = 3.0f;
 }
 
+engine::AnimationCurve EngineRpmCurve() { return engine::AnimationCurve::Linear(0.0f, 0.0f, 1.5f, 0.3f); }
+
 }  // namespace scenes::bike

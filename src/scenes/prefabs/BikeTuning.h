@@ -2,6 +2,8 @@
 // Tuning of the test bike: masses, grip, drive train, steering and stunts.
 #include <glm/vec3.hpp>
 
+#include "platform/math/AnimationCurve.h"
+
 namespace TarvelScripts {
 class MotoController;
 class StuntsHandler;
@@ -19,5 +21,7 @@ inline constexpr glm::vec3 kCenterOfMass{0.0f, 0.55f, 0.05f};  // body axes (m)
 
 void ApplyBikeTuning(TarvelScripts::MotoController& moto);
 void ApplyStuntTuning(TarvelScripts::StuntsHandler& stunts);
+// Engine pitch added by gear position (0.1 × gear + position in gear).
+engine::AnimationCurve EngineRpmCurve();
 
 }  // namespace scenes::bike

@@ -21,22 +21,10 @@ namespace {
 using engine::Color;
 using engine::UiBuilder;
 
-// ---------------------------------------------------------------------------------------------
-// Pause, restart and home belong to the scene controller's run operations, which are still
-// being written. Each link calls its operation once it exists and does nothing until then.
-// ---------------------------------------------------------------------------------------------
-template <class Game>
-void CallPause(Game& game, bool pause) {
-    if constexpr (requires(Game& g) { g.PauseGame(true); }) game.PauseGame(pause);
-}
-template <class Game>
-void CallRestart(Game& game) {
-    if constexpr (requires(Game& g) { g.RestartGame(); }) game.RestartGame();
-}
-template <class Game>
-void CallHome(Game& game) {
-    if constexpr (requires(Game& g) { g.Home(); }) game.Home();
-}
+// The pause panel and the result panels share these links to the controller's run operations.
+void CallPause(GameManager& game, bool pause) { game.PauseGame(pause); }
+void CallRestart(GameManager& game) { game.RestartGame(); }
+void CallHome(GameManager& game) { game.Home(); }
 
 // Runs `action` on the scene's controller at the time of the press.
 std::function<void()> OnGame(std::function<void(GameManager&)> action) {

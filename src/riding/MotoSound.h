@@ -1,0 +1,25 @@
+#pragma once
+// The engine's voice: pitch and volume follow throttle, gear, gear position and speed, and
+// it falls silent while sound is off or the run is over.
+#include "game/EngineSoundSwitch.h"
+#include "platform/core/Ref.h"
+#include "platform/math/AnimationCurve.h"
+
+namespace TarvelScripts {
+
+class MotoController;
+
+class MotoSound : public EngineSoundSwitch {
+public:
+    engine::Ref<engine::AudioSource> audioSource;  // First audio source on the object, taken at start
+    engine::Ref<MotoController> motoController;    // The bike whose engine is heard
+    engine::AnimationCurve engineRPM;              // Pitch added by gear position
+    float prevPitch = 0.0f;                        // Pitch after the last throttle frame
+    float EngineFlow = 1.0f;                       // Easing rate of pitch and volume (per second)
+
+    engine::AudioSource* EngineSource() const override { return audioSource.get(); }
+    void Start() override;
+    void Update() override;
+};
+
+}  // namespace TarvelScripts
