@@ -26,7 +26,8 @@ void MotoStatus::Start() {
 
 void MotoStatus::OnCollisionEnter(const engine::Collision& collision) {
     GameManager* game = GameManager::Instance.get();
-    if (!game || !game->OpenWorldMode) return;
+    // A wheel and the frame may both report one crash; the rider is thrown off once.
+    if (!game || !game->OpenWorldMode || dislodged) return;
     const float impact = glm::length(collision.relativeVelocity);
     if (!(impact > impactThreshold) || !ragdollPrefab) return;
     engine::Debug::Log(fmt::format("Collision detected with impact: {}", impact));

@@ -17,6 +17,7 @@
 #include "riding/MobileController.h"
 #include "riding/MotoController.h"
 #include "riding/MotoSound.h"
+#include "riding/ImpactRelay.h"
 #include "riding/MotoStatus.h"
 #include "riding/StuntsHandler.h"
 #include "scenes/prefabs/BikeDimensions.h"
@@ -120,6 +121,7 @@ void BuildBike(engine::GameObject& root, const BikePrefabOptions& options) {
     stunts->FPCam = firstPerson;
     auto* status = root.AddComponent<MotoStatus>();
     status->ragdollPrefab = RiderRagdollPrefab();
+    for (engine::GameObject* wheel : {front, rear}) wheel->AddComponent<ImpactRelay>()->status = status;
 
     auto* engineVoice = root.AddComponent<engine::AudioSource>();
     engineVoice->SetClip(engine::ClipLibrary::Get("engine"));

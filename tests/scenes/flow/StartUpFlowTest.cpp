@@ -8,6 +8,7 @@
 
 #include "ads/AdsManager.h"
 #include "game/AutoFrameRateManager.h"
+#include "game/GameManager.h"
 #include "game/MainMenu.h"
 #include "game/ModeTimeTracker.h"
 #include "platform/audio/AudioListener.h"
@@ -126,9 +127,15 @@ TEST_F(StartUp, MenuPlaysBothModesAndHomeReturnsToTheModePanel) {
     ASSERT_EQ(Active(), "Arena");
     ExpectProcessObjectsOnce();
 
-    // Home from a game scene: the flag, then the router.
-    AdsManager::instance->GoToModeSelection = true;
-    engine::SceneManager::LoadScene(scenes::kRouterBuildIndex);
+    // Home from the pause panel: the loading panel, then the router, then the mode panel.
+    ASSERT_TRUE(engine::ClickButtonByName("PauseButton"));
+    process_->Tick();
+    ASSERT_TRUE(engine::ClickButtonByName("HomeButton"));
+    process_->Tick();
+    EXPECT_TRUE(Shown("LoadingPanel"));
+    Run(GameManager::kLoadingPanelSeconds + 0.2);
+    EXPECT_EQ(Active(), scenes::kRouterSceneName);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex(), scenes::kRouterBuildIndex);
     Run(3.2);
     ASSERT_EQ(Active(), "MainMenu");
     EXPECT_TRUE(Shown("ModePanel"));
