@@ -9,6 +9,7 @@
 #include "game/MainMenu.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Prefab.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
@@ -48,6 +49,7 @@ protected:
             if (!AdsManager::instance) engine::GameObject::Create("AdsManager")->AddComponent<AdsManager>();
             facade = AdsManager::instance.get();
             ads = engine::GameObject::Create("AdController")->AddComponent<hudtest::FakeAds>();
+            engine::DontDestroyOnLoad(&ads->gameObject());  // as the real controller lives for the process
             IAdController::current = ads;
         }
         menu = engine::GameObject::Create("MainMenu")->AddComponent<MainMenu>();
@@ -72,7 +74,7 @@ protected:
 };
 
 struct ModeCase {
-    void (MainMenu::*press)();
+    bool city;  // the city's button, else the track's
     const char* event;
     const char* scene;
     bool interSwitch;
@@ -80,10 +82,10 @@ struct ModeCase {
 
 TEST_F(MainMenuTest, ModeChoiceAsksForTheInterstitialOnlyWhenSwitchedOnAndAlwaysResetsTheAdBreak) {
     const ModeCase cases[] = {
-        {&MainMenu::ArenaPressed, "Track_Mode_Selected", "Arena", true},
-        {&MainMenu::OpenWorldPressed, "City_Mode_Selected", "OpenWorld", true},
-        {&MainMenu::ArenaPressed, "Track_Mode_Selected", "Arena", false},
-        {&MainMenu::OpenWorldPressed, "City_Mode_Selected", "OpenWorld", false},
+        {false, "Track_Mode_Selected", "Arena", true},
+        {true, "City_Mode_Selected", "OpenWorld", true},
+        {false, "Track_Mode_Selected", "Arena", false},
+        {true, "City_Mode_Selected", "OpenWorld", false},
     };
     for (const ModeCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.scene << (c.interSwitch ? " with" : " without") << " the interstitial");
@@ -94,7 +96,8 @@ TEST_F(MainMenuTest, ModeChoiceAsksForTheInterstitialOnlyWhenSwitchedOnAndAlways
         services::LumoRemoteConfig::timerAdDelay = 45;
         Build(true);
         facade->adBreakTimerCheck = 3.0f;
-        (menu->*c.press)();
+        if (c.city) menu->OpenWorldPressed();
+        else menu->ArenaPressed();
         EXPECT_EQ(sent, (Events{"MainMenu", c.event}));
         EXPECT_FLOAT_EQ(facade->adBreakTimerCheck, 45.0f);
         // The facade's own 2 s loading panel runs before an ad, then the menu's 3 s wait.
