@@ -69,7 +69,8 @@ void BM_TestRideStep(benchmark::State& state) {
 }
 
 // The same bodies in a bare Bullet world: ground, ramp and wall, and per bike a box body
-// with two sphere wheels on six-axis joints that leave only the wheel spin free.
+// with a fork and a swing arm on sprung six-axis joints, and two sphere wheels on joints that
+// leave only their spin free.
 class BareWorld {
 public:
     explicit BareWorld(int bikes) {
@@ -90,6 +91,7 @@ private:
     btRigidBody* Body(btCollisionShape* shape, float mass, const btVector3& at) {
         btVector3 inertia(0, 0, 0);
         if (mass > 0.0f) shape->calculateLocalInertia(mass, inertia);
+        if (mass > 0.0f && inertia.isZero()) inertia = btVector3(1, 1, 1) * (mass / 6.0f);  // shapeless part
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
         info.m_startWorldTransform.setOrigin(at);
         auto body = std::make_unique<btRigidBody>(info);
@@ -103,26 +105,42 @@ private:
         shapes_.push_back(std::make_unique<btBoxShape>(half));
         Body(shapes_.back().get(), 0.0f, at);
     }
+    // Joins `owner` to `other` at `owner`'s origin; every axis locked but the one left free (if any).
+    void Join(btRigidBody& owner, btRigidBody& other, const btVector3& ownerInOther,
+                                         int freeAxis) {
+        btTransform inOwner = btTransform::getIdentity();
+        btTransform inOther = btTransform::getIdentity();
+        inOther.setOrigin(ownerInOther);
+        auto joint = std::make_unique<btGeneric6DofSpring2Constraint>(owner, other, inOwner, inOther);
+        for (int axis = 0; axis < 6; ++axis) joint->setLimit(axis, 0.0f, 0.0f);
+        if (freeAxis >= 0) joint->setLimit(freeAxis, 1.0f, -1.0f);  // lower above upper: free
+        world_->addConstraint(joint.get(), true);
+        constraints_.push_back(std::move(joint));
+    }
     void AddBike(const btVector3& at) {
         using namespace scenes::bike;
         shapes_.push_back(std::make_unique<btBoxShape>(
             btVector3(kBodyBoxSize.x * 0.5f, kBodyBoxSize.y * 0.5f, kBodyBoxSize.z * 0.5f)));
         btRigidBody* body = Body(shapes_.back().get(), kBodyMass, at + btVector3(0.0f, kBodyBoxCenter.y, 0.0f));
+        const btVector3 boxCentre(0.0f, kBodyBoxCenter.y, 0.0f);
+        const auto bodyPoint = [&](glm::vec3 p) { return btVector3(p.x, p.y, p.z) - boxCentre; };
+        // Fork and swing arm as in the prefab, bodies without shapes between body and wheels. Their
+        // springs are stiff for these masses, which the platform solves as softened locks: a
+        // locked axis costs the solver the same row.
+        shapes_.push_back(std::make_unique<btEmptyShape>());
+        btCollisionShape* none = shapes_.back().get();
+        btRigidBody* fork = Body(none, kForkMass, at + btVector3(0.0f, kWheelRadius, kHalfWheelbase));
+        Join(*fork, *body, bodyPoint(kFrontAxle), -1);
+        btRigidBody* arm = Body(none, kSwingArmMass, at + btVector3(kSwingArmPivot.x, kSwingArmPivot.y, kSwingArmPivot.z));
+        Join(*arm, *body, bodyPoint(kSwingArmPivot), -1);
+
         shapes_.push_back(std::make_unique<btSphereShape>(kWheelRadius));
         btCollisionShape* sphere = shapes_.back().get();
-        for (float z : {kHalfWheelbase, -kHalfWheelbase}) {
-            btRigidBody* wheel = Body(sphere, kWheelMass, at + btVector3(0.0f, kWheelRadius, z));
-            btTransform inWheel = btTransform::getIdentity();
-            btTransform inBody = btTransform::getIdentity();
-            inBody.setOrigin(btVector3(0.0f, kWheelRadius - kBodyBoxCenter.y, z));
-            auto joint = std::make_unique<btGeneric6DofSpring2Constraint>(*wheel, *body, inWheel, inBody);
-            joint->setLinearLowerLimit(btVector3(0, 0, 0));
-            joint->setLinearUpperLimit(btVector3(0, 0, 0));
-            joint->setAngularLowerLimit(btVector3(1, 0, 0));  // lower above upper: x free
-            joint->setAngularUpperLimit(btVector3(-1, 0, 0));
-            world_->addConstraint(joint.get(), true);
-            constraints_.push_back(std::move(joint));
-        }
+        btRigidBody* front = Body(sphere, kWheelMass, at + btVector3(0.0f, kWheelRadius, kHalfWheelbase));
+        Join(*front, *fork, btVector3(0.0f, 0.0f, 0.0f), 3);
+        btRigidBody* rear = Body(sphere, kWheelMass, at + btVector3(0.0f, kWheelRadius, -kHalfWheelbase));
+        const glm::vec3 axleOnArm = kRearAxle - kSwingArmPivot;
+        Join(*rear, *arm, btVector3(axleOnArm.x, axleOnArm.y, axleOnArm.z), 3);
         body->setLinearVelocity(btVector3(0.0f, 0.0f, 10.0f));
     }
 

@@ -3,6 +3,7 @@
 #include "platform/math/Rotation.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "riding/MotoSuspensionManager.h"
+#include "scenes/prefabs/BikeDimensions.h"
 
 namespace ridetest {
 namespace {
@@ -79,6 +80,33 @@ TEST_F(SuspensionFixture, DisabledSuspensionLocksBothJoints) {
     Build(false);
     EXPECT_EQ(forkJoint_->yMotion, ConfigurableJointMotion::Locked);
     EXPECT_EQ(armJoint_->angularXMotion, ConfigurableJointMotion::Locked);
+}
+
+// The bike as built: wheels hang on the fork and the swing arm, which sag a little under the
+// bike's weight, and the rear spring shows the arm's angle.
+TEST_F(RideFixture, FittedForkAndSwingArmSagUnderTheBike) {
+    Load();
+    engine::GameObject* fork = engine::GameObject::Find("FrontSuspension");
+    engine::GameObject* arm = engine::GameObject::Find("RearSuspension");
+    engine::GameObject* spring = engine::GameObject::Find("RearSpring");
+    ASSERT_TRUE(fork && arm && spring);
+    const auto carrierOf = [](const engine::Ref<engine::GameObject>& wheel) {
+        return wheel->GetComponent<engine::ConfigurableJoint>()->connectedBody();
+    };
+    EXPECT_EQ(carrierOf(bike().motoGeometry.fPhysicsWheel), fork->GetComponent<engine::Rigidbody>());
+    EXPECT_EQ(carrierOf(bike().motoGeometry.rPhysicsWheel), arm->GetComponent<engine::Rigidbody>());
+
+    const glm::quat toBody = glm::inverse(bike().transform().rotation());
+    const float forkSag = (toBody * (fork->transform().position() - Position())).y - scenes::bike::kFrontAxle.y;
+    const float armAngle = engine::EulerAngles(toBody * arm->transform().rotation()).x;
+    EXPECT_GT(forkSag, 0.005f);
+    EXPECT_LT(forkSag, 0.05f);
+    EXPECT_GT(armAngle, 0.5f);
+    EXPECT_LT(armAngle, 8.0f);
+    const float worldArmAngle = arm->transform().eulerAngles().x;
+    EXPECT_NEAR(spring->transform().localScale().y, 1.5f - worldArmAngle / 20.0f, 1e-3f);
+    Run(1.0);
+    EXPECT_LT(Tilt(), 2.0f);  // it rests, it does not bounce
 }
 
 }  // namespace

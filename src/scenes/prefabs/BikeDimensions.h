@@ -11,6 +11,10 @@ inline constexpr float kHalfWheelbase = 0.72f;             // axle to the body o
 inline constexpr glm::vec3 kFrontAxle{0.0f, kWheelRadius, kHalfWheelbase};
 inline constexpr glm::vec3 kRearAxle{0.0f, kWheelRadius, -kHalfWheelbase};
 inline constexpr glm::vec3 kSteeringHead{0.0f, 1.02f, 0.5f};
+// The swing arm pivots here, under the seat, and carries the rear axle.
+inline constexpr glm::vec3 kSwingArmPivot{0.0f, 0.45f, -0.2f};
+// Top mount of the rear spring, on the frame above the swing arm.
+inline constexpr glm::vec3 kRearSpringTop{0.0f, 0.78f, -0.42f};
 // The body's box stays clear of the tyres and of the ground in a wheelie.
 inline constexpr glm::vec3 kBodyBoxCenter{0.0f, 0.82f, 0.0f};
 inline constexpr glm::vec3 kBodyBoxSize{0.36f, 0.5f, 0.8f};

@@ -19,6 +19,7 @@
 #include "riding/MotoSound.h"
 #include "riding/ImpactRelay.h"
 #include "riding/MotoStatus.h"
+#include "riding/MotoSuspensionManager.h"
 #include "riding/StuntsHandler.h"
 #include "scenes/prefabs/BikeDimensions.h"
 #include "scenes/prefabs/BikeTuning.h"
@@ -52,26 +53,67 @@ engine::GameObject* Child(engine::GameObject& parent, std::string name, glm::vec
     return go;
 }
 
-engine::GameObject* PhysicsWheel(engine::GameObject& body, std::string name, glm::vec3 axle,
-                                 std::shared_ptr<engine::PhysicMaterial> material) {
-    engine::GameObject* wheel = Child(body, std::move(name), axle);
-    auto* rb = wheel->AddComponent<engine::Rigidbody>();
-    rb->SetMass(bike::kWheelMass);
-    rb->SetAngularDrag(bike::kWheelAngularDrag);
-    auto* collider = wheel->AddComponent<engine::SphereCollider>();
-    collider->SetRadius(bike::kWheelRadius);
-    collider->SetMaterial(std::move(material));
-    // The wheel spins about its axle; everything else follows the body.
-    auto* joint = wheel->AddComponent<engine::ConfigurableJoint>();
-    joint->SetConnectedBody(body.GetComponent<engine::Rigidbody>());
+// A body of its own joined to `parent` with every axis locked; the suspension frees the one
+// it springs.
+engine::GameObject* JoinedBody(engine::GameObject& owner, engine::Rigidbody* parent, std::string name,
+                               glm::vec3 position, float mass) {
+    engine::GameObject* go = Child(owner, std::move(name), position);
+    auto* rb = go->AddComponent<engine::Rigidbody>();
+    rb->SetMass(mass);
+    auto* joint = go->AddComponent<engine::ConfigurableJoint>();
+    joint->SetConnectedBody(parent);
     joint->SetAxis({1.0f, 0.0f, 0.0f});
     joint->xMotion = engine::ConfigurableJointMotion::Locked;
     joint->yMotion = engine::ConfigurableJointMotion::Locked;
     joint->zMotion = engine::ConfigurableJointMotion::Locked;
-    joint->angularXMotion = engine::ConfigurableJointMotion::Free;
+    joint->angularXMotion = engine::ConfigurableJointMotion::Locked;
     joint->angularYMotion = engine::ConfigurableJointMotion::Locked;
     joint->angularZMotion = engine::ConfigurableJointMotion::Locked;
+    return go;
+}
+
+// A wheel spinning about its axle on the fork or the swing arm.
+engine::GameObject* PhysicsWheel(engine::GameObject& body, engine::Rigidbody* carrier, std::string name,
+                                 glm::vec3 axle, std::shared_ptr<engine::PhysicMaterial> material) {
+    engine::GameObject* wheel = JoinedBody(body, carrier, std::move(name), axle, bike::kWheelMass);
+    wheel->GetComponent<engine::Rigidbody>()->SetAngularDrag(bike::kWheelAngularDrag);
+    auto* collider = wheel->AddComponent<engine::SphereCollider>();
+    collider->SetRadius(bike::kWheelRadius);
+    collider->SetMaterial(std::move(material));
+    wheel->GetComponent<engine::ConfigurableJoint>()->angularXMotion = engine::ConfigurableJointMotion::Free;
     return wheel;
+}
+
+// Fork and swing arm between the body and the wheels, sprung by the suspension manager, with
+// the empty objects that carry the fork tubes and the rear spring.
+struct Suspension {
+    engine::GameObject* fork = nullptr;
+    engine::GameObject* swingArm = nullptr;
+    engine::GameObject* forkTubes = nullptr;
+    engine::GameObject* spring = nullptr;
+};
+
+Suspension AddSuspension(engine::GameObject& root) {
+    using TarvelScripts::MotoSuspensionManager;
+    auto* rb = root.GetComponent<engine::Rigidbody>();
+    Suspension parts;
+    parts.fork = JoinedBody(root, rb, "FrontSuspension", bike::kFrontAxle, bike::kForkMass);
+    parts.swingArm = JoinedBody(root, rb, "RearSuspension", bike::kSwingArmPivot, bike::kSwingArmMass);
+    parts.forkTubes = Child(*parts.fork, "ForkTubes", glm::vec3(0.0f));
+    parts.spring = Child(root, "RearSpring", bike::kRearSpringTop);
+    // Above 1 so the squeeze of a full 20 degrees (1) leaves a spring.
+    parts.spring->transform().SetLocalScale({1.0f, 1.5f, 1.0f});
+
+    auto* manager = root.AddComponent<MotoSuspensionManager>();
+    manager->fSuspension = parts.fork;
+    manager->rSuspension = parts.swingArm;
+    manager->frontSpring = bike::kFrontSpring;
+    manager->frontDamper = bike::kFrontDamper;
+    manager->rearSpring = bike::kRearSpring;
+    manager->rearDamper = bike::kRearDamper;
+    manager->frontSuspensionMesh = parts.forkTubes;
+    manager->spring = parts.spring;
+    return parts;
 }
 
 void BuildBike(engine::GameObject& root, const BikePrefabOptions& options) {
@@ -91,8 +133,11 @@ void BuildBike(engine::GameObject& root, const BikePrefabOptions& options) {
     auto rearGrip = std::make_shared<engine::PhysicMaterial>();
     rearGrip->name = "RearTyre";
 
-    engine::GameObject* front = PhysicsWheel(root, "FrontPhysicsWheel", bike::kFrontAxle, frontGrip);
-    engine::GameObject* rear = PhysicsWheel(root, "RearPhysicsWheel", bike::kRearAxle, rearGrip);
+    const Suspension suspension = AddSuspension(root);
+    engine::GameObject* front = PhysicsWheel(root, suspension.fork->GetComponent<engine::Rigidbody>(),
+                                             "FrontPhysicsWheel", bike::kFrontAxle, frontGrip);
+    engine::GameObject* rear = PhysicsWheel(root, suspension.swingArm->GetComponent<engine::Rigidbody>(),
+                                            "RearPhysicsWheel", bike::kRearAxle, rearGrip);
     engine::GameObject* handles = Child(root, "Handles", bike::kSteeringHead);
     engine::GameObject* frontVisual = Child(root, "FrontVisualWheel", bike::kFrontAxle);
     engine::GameObject* spin = Child(*frontVisual, "Spin", glm::vec3(0.0f));
@@ -140,7 +185,18 @@ void BuildBike(engine::GameObject& root, const BikePrefabOptions& options) {
         touch->stoppie = options.hud->stoppie;
         touch->joystick = options.hud->joystick;
     }
-    if (options.visuals) AddBikeVisuals({&root, handles, spin, rear, options.rider});
+    if (options.visuals) {
+        BikeVisualParts parts;
+        parts.body = &root;
+        parts.handles = handles;
+        parts.frontWheelSpin = spin;
+        parts.rearPhysicsWheel = rear;
+        parts.forkTubes = suspension.forkTubes;
+        parts.swingArm = suspension.swingArm;
+        parts.rearSpring = suspension.spring;
+        parts.rider = options.rider;
+        AddBikeVisuals(parts);
+    }
 }
 
 }  // namespace

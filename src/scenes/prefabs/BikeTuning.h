@@ -11,8 +11,16 @@ class StuntsHandler;
 
 namespace scenes::bike {
 
-inline constexpr float kBodyMass = 160.0f;         // bike and rider (kg)
+inline constexpr float kBodyMass = 148.0f;         // bike and rider, less fork and swing arm (kg)
 inline constexpr float kWheelMass = 12.0f;         // each wheel (kg)
+inline constexpr float kForkMass = 5.0f;           // sliding part of the fork (kg)
+inline constexpr float kSwingArmMass = 7.0f;       // (kg)
+// Fork: about 2 cm of sag under the front's share of the weight, a little under critical damping.
+inline constexpr float kFrontSpring = 35000.0f;    // (N/m)
+inline constexpr float kFrontDamper = 2000.0f;     // (N·s/m)
+// Swing arm: about 3 degrees of sag under the rear's share.
+inline constexpr float kRearSpring = 8000.0f;      // (N·m/rad)
+inline constexpr float kRearDamper = 600.0f;       // (N·m·s/rad)
 inline constexpr float kBodyDrag = 0.02f;          // air drag (1/s)
 inline constexpr float kBodyAngularDrag = 3.0f;    // damps wheelie and landing swings (1/s)
 inline constexpr float kWheelAngularDrag = 0.05f;  // (1/s)

@@ -39,6 +39,9 @@ void Tyre(engine::GameObject& parent) {
          Color(0.75f, 0.75f, 0.78f), {0.0f, 0.0f, 90.0f});
 }
 
+// Pitch (degrees) that turns the unit y axis onto `along`, which lies in the y-z plane.
+float TiltTowards(glm::vec3 along) { return engine::Mathf::Rad2Deg * std::atan2(along.z, along.y); }
+
 }  // namespace
 
 void AddBikeVisuals(const BikeVisualParts& parts) {
@@ -56,14 +59,26 @@ void AddBikeVisuals(const BikeVisualParts& parts) {
 
     if (parts.handles) {
         engine::GameObject& handles = *parts.handles;
-        // The fork runs from the steering head down to the front axle.
-        const glm::vec3 axle = bike::kFrontAxle - bike::kSteeringHead;
-        Part(handles, "Fork", PrimitiveType::Box, axle * 0.5f, {0.08f, glm::length(axle), 0.08f}, metal,
-             {engine::Mathf::Rad2Deg * std::atan2(axle.z, -axle.y) * -1.0f, 0.0f, 0.0f});
         Part(handles, "Bar", PrimitiveType::Cylinder, {0.0f, 0.05f, -0.05f}, {0.05f, 0.33f, 0.05f}, dark,
              {0.0f, 0.0f, 90.0f});
         Part(handles, "Headlight", PrimitiveType::Sphere, {0.0f, -0.05f, 0.12f}, {0.16f, 0.16f, 0.1f},
              Color(1.0f, 0.95f, 0.7f));
+    }
+    if (parts.forkTubes) {
+        // The tubes run from the front axle up to the steering head and slide with the axle.
+        const glm::vec3 head = bike::kSteeringHead - bike::kFrontAxle;
+        Part(*parts.forkTubes, "Fork", PrimitiveType::Box, head * 0.5f, {0.08f, glm::length(head), 0.08f}, metal,
+             {TiltTowards(head), 0.0f, 0.0f});
+    }
+    if (parts.swingArm) {
+        const glm::vec3 axle = bike::kRearAxle - bike::kSwingArmPivot;
+        Part(*parts.swingArm, "Arm", PrimitiveType::Box, axle * 0.5f, {0.06f, 0.06f, glm::length(axle)}, dark,
+             {TiltTowards(glm::vec3(0.0f, axle.z, -axle.y)), 0.0f, 0.0f});
+    }
+    if (parts.rearSpring) {
+        // Hangs from its top mount, so a squeeze lifts its lower end with the arm.
+        Part(*parts.rearSpring, "Coil", PrimitiveType::Cylinder, {0.0f, -0.12f, 0.0f}, {0.07f, 0.12f, 0.07f},
+             Color(0.9f, 0.75f, 0.1f));
     }
     if (parts.frontWheelSpin) Tyre(*parts.frontWheelSpin);
     if (parts.rearPhysicsWheel) Tyre(*parts.rearPhysicsWheel);

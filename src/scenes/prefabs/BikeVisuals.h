@@ -12,6 +12,9 @@ struct BikeVisualParts {
     engine::GameObject* handles = nullptr;       // turned by steering
     engine::GameObject* frontWheelSpin = nullptr;  // spins with the wheel
     engine::GameObject* rearPhysicsWheel = nullptr;
+    engine::GameObject* forkTubes = nullptr;     // at the front axle, turned with the bars
+    engine::GameObject* swingArm = nullptr;      // at the arm's pivot
+    engine::GameObject* rearSpring = nullptr;    // at the spring's top mount, squeezed along y
     bool rider = true;
 };
 

@@ -27,7 +27,18 @@ engine::GameObject* BuildParkedBike(engine::Transform& parent, bool visuals) {
     engine::GameObject* front = Child(*body, "FrontVisualWheel", bike::kFrontAxle);
     engine::GameObject* spin = Child(*front, "Spin", glm::vec3(0.0f));
     engine::GameObject* rear = Child(*body, "RearWheel", bike::kRearAxle);
-    if (visuals) AddBikeVisuals({body, handles, spin, rear, false});
+    if (visuals) {
+        BikeVisualParts parts;
+        parts.body = body;
+        parts.handles = handles;
+        parts.frontWheelSpin = spin;
+        parts.rearPhysicsWheel = rear;
+        parts.forkTubes = Child(*body, "ForkTubes", bike::kFrontAxle);
+        parts.swingArm = Child(*body, "SwingArm", bike::kSwingArmPivot);
+        parts.rearSpring = Child(*body, "RearSpring", bike::kRearSpringTop);
+        parts.rider = false;
+        AddBikeVisuals(parts);
+    }
     return body;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "PhysicsFixture.h"
 #include "platform/math/Rotation.h"
 #include "platform/physics/ConfigurableJoint.h"
@@ -50,6 +52,28 @@ TEST_F(JointTest, LinearDriveSpringSagsByWeightOverStiffness) {
     joint.targetPosition = {0.0f, 0.2f, 0.0f};
     Step(300);
     EXPECT_NEAR(joint.transform().position().y, 5.2f - mass * 9.81f / k, 1e-3f);
+}
+
+// A drive far too stiff for its light body to step explicitly (a fork between a wheel and a
+// frame) still holds at m·g/k and follows its target without blowing up or going soft.
+TEST_F(JointTest, StiffDriveOnALightBodyHoldsAtWeightOverStiffness) {
+    const float k = 50000.0f;
+    const float mass = 0.5f;
+    ConfigurableJoint& joint = Hang({0.0f, 5.0f, 0.0f}, mass);
+    joint.xMotion = joint.zMotion = M::Locked;
+    joint.angularXMotion = joint.angularYMotion = joint.angularZMotion = M::Locked;
+    joint.yDrive.positionSpring = k;
+    joint.yDrive.positionDamper = 800.0f;
+    Step(100);
+    EXPECT_NEAR(joint.transform().position().y, 5.0f - mass * 9.81f / k, 2e-5f);
+    joint.targetPosition = {0.0f, 0.05f, 0.0f};
+    float highest = 0.0f;
+    for (int i = 0; i < 50; ++i) {
+        Step();
+        highest = std::max(highest, joint.transform().position().y);
+    }
+    EXPECT_NEAR(joint.transform().position().y, 5.05f - mass * 9.81f / k, 1e-4f);
+    EXPECT_LT(highest, 5.05f + 1e-3f);  // damped: no overshoot worth the name
 }
 
 TEST_F(JointTest, SoftLinearLimitIsFreeInsideAndASpringBeyond) {

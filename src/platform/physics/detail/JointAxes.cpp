@@ -32,6 +32,35 @@ void Cap(AxisSpring& s, float effectiveMass, float dt) {
     s.damping = std::min(s.damping, effectiveMass / dt);
 }
 
+constexpr float kDefaultStopErp = 0.2f;  // Bullet's own for a limit row
+
+void SetStopParameters(btGeneric6DofSpring2Constraint& c, int index, float erp, float cfm) {
+    c.setParam(BT_CONSTRAINT_STOP_ERP, erp, index);
+    c.setParam(BT_CONSTRAINT_STOP_CFM, cfm, index);
+}
+
+// Bullet's springs are explicit: stable only while h²·k and h·c stay below the effective mass,
+// so a stiff spring on a light body (a fork between a wheel and a frame) must be capped and
+// goes soft. Such a spring is integrated implicitly instead: the axis is held at its rest by a
+// limit row softened with error reduction h·k/(h·k + c) and constraint force mixing
+// 1/(h·(h·k + c)) per unit of effective mass. The solver's iteration converges only while that
+// mixing stays well below 1, which is exactly where the explicit spring fails, so the two
+// cover each other.
+constexpr float kMaxImplicitMixing = 0.5f;
+
+float ImplicitMixing(float stiffness, float damping, float effectiveMass, float dt) {
+    return effectiveMass / (dt * (dt * stiffness + damping));
+}
+
+void SetImplicitSpring(btGeneric6DofSpring2Constraint& c, int index, float stiffness, float damping, float rest,
+                       float effectiveMass, float dt) {
+    c.enableSpring(index, false);
+    c.setLimit(index, rest, rest);
+    const float hk = dt * stiffness;
+    const float denominator = hk + damping;
+    SetStopParameters(c, index, hk / denominator, ImplicitMixing(stiffness, damping, effectiveMass, dt));
+}
+
 float ReducedMass(const btRigidBody& a, const btRigidBody& b) {
     const float inv = a.getInvMass() + b.getInvMass();
     return inv > 0.0f ? 1.0f / inv : 0.0f;
@@ -93,28 +122,41 @@ void ConfigureAxis(btGeneric6DofSpring2Constraint& c, int index, const AxisSetti
     if (axis.drive && axis.motion != ConfigurableJointMotion::Locked) {
         spring.Add(axis.drive->positionSpring, axis.drive->positionDamper, axis.driveRest);
     }
+    const bool softLimit = axis.motion == ConfigurableJointMotion::Limited && axis.limitSpring.spring > 0.0f;
+    if (softLimit) {
+        // Free inside, a spring back to the limit outside.
+        if (coordinate > axis.hi) spring.Add(axis.limitSpring.spring, axis.limitSpring.damper, axis.hi);
+        if (coordinate < axis.lo) spring.Add(axis.limitSpring.spring, axis.limitSpring.damper, axis.lo);
+    }
+    const bool sprung = spring.stiffness > 0.0f || spring.damping > 0.0f;
+    const btRigidBody& a = c.getRigidBodyA();
+    const btRigidBody& b = c.getRigidBodyB();
+    const btVector3 dir = c.getCalculatedTransformA().getBasis().getColumn(k);
+    const float effectiveMass = angular ? ReducedInertia(a, b, dir) : ReducedMass(a, b);
+    const bool hardLimit = axis.motion == ConfigurableJointMotion::Limited && !softLimit;
+    if (sprung && !hardLimit && effectiveMass > 0.0f && dt > 0.0f &&
+        ImplicitMixing(spring.stiffness, spring.damping, effectiveMass, dt) <= kMaxImplicitMixing) {
+        SetImplicitSpring(c, index, spring.stiffness, spring.damping, spring.rest(coordinate), effectiveMass, dt);
+        return;
+    }
+    SetStopParameters(c, index, kDefaultStopErp, 0.0f);
+    c.enableSpring(index, false);
     switch (axis.motion) {
         case ConfigurableJointMotion::Locked: c.setLimit(index, 0.0f, 0.0f); break;
         case ConfigurableJointMotion::Free: c.setLimit(index, 1.0f, -1.0f); break;
         case ConfigurableJointMotion::Limited:
-            if (axis.limitSpring.spring > 0.0f) {
-                // A soft limit: free inside, a spring back to the limit outside.
+            if (softLimit) {
                 c.setLimit(index, 1.0f, -1.0f);
-                if (coordinate > axis.hi) spring.Add(axis.limitSpring.spring, axis.limitSpring.damper, axis.hi);
-                if (coordinate < axis.lo) spring.Add(axis.limitSpring.spring, axis.limitSpring.damper, axis.lo);
             } else {
                 c.setLimit(index, std::min(axis.lo, axis.hi), std::max(axis.lo, axis.hi));
                 c.setBounce(index, axis.bounce);
             }
             break;
     }
-    const btRigidBody& a = c.getRigidBodyA();
-    const btRigidBody& b = c.getRigidBodyB();
-    const btVector3 dir = c.getCalculatedTransformA().getBasis().getColumn(k);
-    Cap(spring, angular ? ReducedInertia(a, b, dir) : ReducedMass(a, b), dt);
-    const bool on = spring.stiffness > 0.0f || spring.damping > 0.0f;
-    c.enableSpring(index, on);
-    if (!on) return;
+    // A drive inside a hard limit shares the axis with the limit's row: Bullet's own spring.
+    if (!sprung) return;
+    Cap(spring, effectiveMass, dt);
+    c.enableSpring(index, true);
     c.setStiffness(index, spring.stiffness, false);
     c.setDamping(index, spring.damping, false);
     c.setEquilibriumPoint(index, spring.rest(coordinate));
