@@ -131,6 +131,12 @@ void GameManager::Failed(FailScenario scenario) {
 engine::Routine GameManager::SmoothPause(float duration) {
     const float start = engine::Time::timeScale();
     const float target = 0.0f;
+    // Time already stopped stays stopped; the floor below is only for easing down.
+    if (start <= 0.0f) {
+        engine::Time::SetTimeScale(0.0f);
+        engine::Time::SetFixedDeltaTime(kBaseFixedStep);
+        co_return;
+    }
     float timeElapsed = 0.0f;
     while (timeElapsed < duration) {
         // Real time, so the slow-down does not stretch itself.

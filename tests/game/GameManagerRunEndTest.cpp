@@ -127,6 +127,17 @@ TEST_F(RunEnd, SlowDownEasesOverThreeRealSecondsThenStops) {
     EXPECT_FLOAT_EQ(engine::Time::fixedDeltaTime(), 0.02f);
 }
 
+TEST_F(RunEnd, SlowDownOfStoppedTimeKeepsItStopped) {
+    Enter(kTrack);
+    engine::Time::SetTimeScale(0.0f);
+    Game().Failed(FailScenario::Stuck);
+    for (int i = 0; i < 30; ++i) {
+        engine_.Tick(kFrame);
+        ASSERT_EQ(engine::Time::timeScale(), 0.0f);
+    }
+    EXPECT_FLOAT_EQ(engine::Time::fixedDeltaTime(), 0.02f);
+}
+
 TEST_F(RunEnd, PauseStopsTimeAndResumeRestoresIt) {
     Enter(kTrack);
     Game().PauseGame(true);
