@@ -1,9 +1,16 @@
 #include "scenes/ArenaScene.h"
 
 #include "game/GameManager.h"
+#include "scenes/prefabs/TutorialSetup.h"
 #include "scenes/world/ArenaWorld.h"
 
 namespace scenes {
+
+namespace {
+
+constexpr float kTutorialBikeAhead = 6.0f;  // The first run's bike stands this far ahead of the player (m)
+
+}  // namespace
 
 const std::vector<BikeOffer>& ArenaBikes() {
     static const std::vector<BikeOffer> bikes = {
@@ -27,6 +34,9 @@ GameSceneParts BuildArenaWith(engine::Scene& scene, const GameSceneOptions& opti
     game.ImAD_TrackL1 = world.adTrackLeft1;
     game.ImAD_TrackL2 = world.adTrackLeft2;
     game.ImAD_TrackL3 = world.adTrackLeft3;
+    WorldPose tutorialBike = world.playerSpawn;
+    tutorialBike.position += world.playerSpawn.forward() * kTutorialBikeAhead;
+    AddTutorial(parts, tutorialBike);
     // The AI riders come with their own driver; until then the grid stays empty.
     return parts;
 }

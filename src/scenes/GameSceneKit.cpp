@@ -72,10 +72,13 @@ void AddSoundSwitches(const GameHud& hud, SoundManager& sound) {
     sound.BindToggles();
 }
 
-void AddRideControls(GameManager& game, const RideHud& ride) {
-    for (engine::GameObject* control :
-         {&ride.throttle->gameObject(), &ride.brake->gameObject(), &ride.wheelie->gameObject(),
-          &ride.stoppie->gameObject(), &ride.joystick->gameObject()}) {
+void AddRideControls(GameManager& game, const GameHud& hud) {
+    const RideHud& ride = hud.ride;
+    std::vector<engine::GameObject*> controls = {&ride.throttle->gameObject(), &ride.brake->gameObject(),
+                                                 &ride.wheelie->gameObject(), &ride.stoppie->gameObject(),
+                                                 &ride.joystick->gameObject()};
+    for (const auto& stunt : hud.stunts) controls.push_back(&stunt->gameObject());
+    for (engine::GameObject* control : controls) {
         game.BikeContollerThings.push_back(control);
         control->SetActive(false);
     }
@@ -111,7 +114,7 @@ GameSceneParts BuildGameSceneParts(bool openWorld, const WorldPose& playerSpawn,
     parts.hud = BuildGameHud();
     ConnectSettings(parts.hud, *game);
     AddSoundSwitches(parts.hud, *sound);
-    AddRideControls(*game, parts.hud.ride);
+    AddRideControls(*game, parts.hud);
     game->PlayerContollerThings = {player, parts.onFoot.canvas};
     return parts;
 }

@@ -57,6 +57,9 @@ void ApplyStuntTuning(TarvelScripts::StuntsHandler& stunts) {
     stunts.maxCOMOffsetForward = 0.15f;
     stunts.stoppieMinSpeed = 8.0f;
     stunts.stoppieBrakeForce = 3.0f;
+    // The poses the HUD's stunt buttons start, in button order. The seated stand-in rider has no
+    // limbs to move yet, so they carry no constraints: a pose starts, counts and ends unseen.
+    stunts.stuntOptions = {{"No Hands", {}}, {"Superman", {}}, {"Heel Clicker", {}}};
 }
 
 engine::AnimationCurve EngineRpmCurve() { return engine::AnimationCurve::Linear(0.0f, 0.0f, 1.5f, 0.3f); }

@@ -1,7 +1,10 @@
 #include "scenes/prefabs/GameHud.h"
 
 #include <functional>
+#include <iterator>
 #include <string>
+
+#include <fmt/format.h>
 
 #include "game/GameManager.h"
 #include "game/UIManager.h"
@@ -13,6 +16,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiBuilder.h"
+#include "platform/ui/UiKeyBinding.h"
 
 namespace scenes {
 
@@ -149,6 +153,20 @@ void BuildSettings(GameHud& hud, engine::Transform& root) {
     });
 }
 
+// A column at the left edge, clear of the steering stick; keys 1 to 3 press them.
+void BuildStuntButtons(GameHud& hud, engine::Transform& root) {
+    const engine::KeyCode keys[] = {engine::KeyCode::Alpha1, engine::KeyCode::Alpha2, engine::KeyCode::Alpha3};
+    for (int i = 0; i < static_cast<int>(std::size(kStuntButtonNames)); ++i) {
+        const float y = 60.0f - 120.0f * static_cast<float>(i);
+        engine::Button* button = MakeButton(root, kStuntButtonNames[i], fmt::format("STUNT {}", i + 1), {0.0f, 0.5f},
+                                            {110.0f, y}, {150.0f, 100.0f},
+                                            OnGame([i](GameManager& g) { g.PerformStunt(i); }));
+        button->gameObject().AddComponent<engine::UiKeyBinding>(keys[i]);
+        button->gameObject().SetActive(false);
+        hud.stunts.push_back(button);
+    }
+}
+
 }  // namespace
 
 GameHud BuildGameHud() {
@@ -171,6 +189,8 @@ GameHud BuildGameHud() {
                             OnGame([](GameManager& g) { g.GetOffBike(); }));
     ui.GetoffBikeBtn = &hud.getOff->gameObject();
     for (engine::Button* b : {hud.getOn.get(), hud.unlock.get(), hud.getOff.get()}) b->gameObject().SetActive(false);
+
+    BuildStuntButtons(hud, root);
 
     hud.camera = MakeButton(root, "CameraButton", "CAM", {1.0f, 1.0f}, {-420.0f, -80.0f}, {220.0f, 90.0f},
                             OnGame([](GameManager& g) { g.SwitchCamera(); }));

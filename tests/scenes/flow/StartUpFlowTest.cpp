@@ -1,6 +1,7 @@
 // The way from launch to a game scene and back, through the real first scene, router and menu.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -8,9 +9,12 @@
 
 #include "ads/AdsManager.h"
 #include "game/AutoFrameRateManager.h"
+#include "game/BikePlaceholder.h"
 #include "game/GameManager.h"
 #include "game/MainMenu.h"
 #include "game/ModeTimeTracker.h"
+#include "game/TutorialHandler.h"
+#include "game/UIManager.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
@@ -19,6 +23,7 @@
 #include "platform/core/Time.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/ButtonLookup.h"
+#include "platform/ui/Joystick.h"
 #include "scenes/FirstScene.h"
 #include "scenes/RouterScene.h"
 #include "services/AnalyticsSink.h"
@@ -94,7 +99,7 @@ TEST_F(StartUp, FirstLaunchGoesFromSplashThroughTheRouterToTheTrackTutorial) {
     Run(0.4);
     EXPECT_EQ(Active(), "Arena");
     ExpectProcessObjectsOnce();
-    EXPECT_TRUE(sent.empty()) << "no menu event on the way to the tutorial";
+    EXPECT_EQ(sent, Events{"Tutorial_Start"}) << "the tutorial's start and no menu event on the way";
 }
 
 TEST_F(StartUp, MenuPlaysBothModesAndHomeReturnsToTheModePanel) {
@@ -184,6 +189,116 @@ TEST_F(StartUp, MeetingTheFirstSceneAgainMakesNoSecondProcessObject) {
     EXPECT_EQ(AutoFrameRateManager::instance.get(), chooser);
     ExpectProcessObjectsOnce();
     EXPECT_EQ(engine::GameObject::Find("AdsManager"), &facade_->gameObject());
+}
+
+// A new player's whole first run: the tutorial starts with the track, the first get-on teaches
+// the wheelie, the brake press resumes the stopped time, and the end returns to the mode panel.
+TEST_F(StartUp, FirstRunTutorialTeachesTheRideAndEndsOnTheModePanel) {
+    Launch(false);
+    Run(8.5);
+    ASSERT_EQ(Active(), "Arena");
+    TutorialHandler* tutorial = TutorialHandler::Instance.get();
+    ASSERT_TRUE(tutorial);
+    EXPECT_EQ(tutorial->steps, 2);
+    EXPECT_EQ(sent, Events{"Tutorial_Start"});
+    EXPECT_TRUE(Shown("MoveIndicator"));
+    EXPECT_TRUE(Shown("SitOnBikeIndicator2"));
+    EXPECT_FALSE(Shown("SettingsButton")) << "held back while the tutorial runs";
+    EXPECT_TRUE(Shown("PauseButton")) << "the way out stays";
+    ASSERT_EQ(tutorial->FirstBike.size(), 1u);
+    ASSERT_TRUE(tutorial->FirstBike[0] && tutorial->BikePos);
+    engine::GameObject& bike = *tutorial->FirstBike[0];
+    EXPECT_LT(glm::distance(bike.transform().position(), tutorial->BikePos->position()), 0.01f);
+
+    // Walk to the bike with the move stick and get on.
+    GameManager& game = *GameManager::Instance;
+    auto* stick = engine::GameObject::Find("MoveJoystick")->GetComponent<engine::Joystick>();
+    const auto* target = bike.GetComponent<BikePlaceholder>();
+    for (int i = 0; i < 1200 && game.bikePlaceholder.get() != target; ++i) {
+        const glm::vec3 to = bike.transform().position() - game.Player->transform().position();
+        const float cameraYaw = engine::GameObject::FindWithTag("MainCamera")->transform().eulerAngles().y;
+        const float angle = std::atan2(to.x, to.z) - glm::radians(cameraYaw);
+        stick->SetInput({std::sin(angle), std::cos(angle)});
+        process_->Tick();
+    }
+    stick->SetInput(glm::vec2(0.0f));
+    ASSERT_EQ(game.bikePlaceholder.get(), target) << "never reached the tutorial's bike";
+    ASSERT_TRUE(engine::ClickButtonByName("GetOnBikeButton"));
+    process_->Tick();
+    EXPECT_EQ(tutorial->steps, 3);
+    EXPECT_TRUE(tutorial->DetectWheelie);
+    EXPECT_TRUE(Shown("WheelieButton"));
+    EXPECT_TRUE(Shown("TryWheelieText"));
+    EXPECT_FALSE(Shown("BrakeButton")) << "taught later";
+    EXPECT_FALSE(Shown("GetOffBikeButton"));
+
+    // The steep wheelie stops time; the brake's press resumes it.
+    tutorial->NextStep();
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
+    EXPECT_TRUE(Shown("BrakeText"));
+    ASSERT_TRUE(engine::ClickButtonByName("BrakeButton"));
+    process_->Tick();
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 1.0f);
+
+    // The safe landing, the held wheelie, the stunt and its release.
+    tutorial->NextStep();
+    EXPECT_TRUE(Shown("MaintainText"));
+    tutorial->NextStep();
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
+    EXPECT_TRUE(Shown("TryStuntsText"));
+    // Only the first stunt is offered; its press starts the pose, which resumes time.
+    EXPECT_FALSE(engine::ClickButtonByName("StuntButton2"));
+    ASSERT_TRUE(engine::ClickButtonByName("StuntButton1"));
+    process_->Tick();
+    EXPECT_EQ(tutorial->steps, 7);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_TRUE(Shown("StoppieButton"));
+    EXPECT_TRUE(engine::ClickButtonByName("StuntButton2")) << "every stunt once taught";
+    Run(2.1);
+    EXPECT_TRUE(tutorial->DetectLongWheelie);
+    EXPECT_TRUE(Shown("LongWheelieIndicator"));
+
+    // The 5 s wheelie: congratulations, then mode selection with no ad.
+    tutorial->NextStep();
+    process_->Tick();
+    EXPECT_TRUE(Shown("CongratsPanel"));
+    EXPECT_TRUE(Shown("SettingsButton")) << "everything held back is back";
+    EXPECT_EQ(sent, (Events{"Tutorial_Start", "Tutorial_End"}));
+    Run(TutorialHandler::kEndDelay + 0.1);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("IsTutorial", 1), 0);
+    EXPECT_TRUE(Shown("LoadingPanel"));
+    Run(GameManager::kLoadingPanelSeconds + 0.2);
+    EXPECT_EQ(Active(), scenes::kRouterSceneName);
+    Run(3.2);
+    ASSERT_EQ(Active(), "MainMenu");
+    EXPECT_TRUE(Shown("ModePanel"));
+    EXPECT_FALSE(Shown("MainMenuPanel"));
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("IsTutorial", 1), 0);
+}
+
+// Leaving the track before the end (the pause panel's Home) comes back to the tutorial, which
+// starts again from its first step.
+TEST_F(StartUp, LeavingTheTutorialEarlyStartsItAgain) {
+    Launch(false);
+    Run(8.5);
+    ASSERT_EQ(Active(), "Arena");
+    engine::Ref<TutorialHandler> first = TutorialHandler::Instance;
+    ASSERT_TRUE(first);
+    first->NextStep();  // as a get-on would
+    ASSERT_EQ(first->steps, 3);
+    ASSERT_TRUE(engine::ClickButtonByName("PauseButton"));
+    process_->Tick();
+    ASSERT_TRUE(engine::ClickButtonByName("HomeButton"));
+    Run(GameManager::kLoadingPanelSeconds + 0.2);
+    EXPECT_EQ(Active(), scenes::kRouterSceneName);
+    Run(3.5);
+    ASSERT_EQ(Active(), "Arena") << "the flag still sends a new player to the track";
+    EXPECT_FALSE(first);
+    ASSERT_TRUE(TutorialHandler::Instance);
+    EXPECT_EQ(TutorialHandler::Instance->steps, 2);
+    EXPECT_FALSE(TutorialHandler::Instance->DetectWheelie);
+    EXPECT_EQ(sent, (Events{"Tutorial_Start", "Tutorial_Start"}));
 }
 
 }  // namespace

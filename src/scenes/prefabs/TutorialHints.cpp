@@ -1,0 +1,82 @@
+#include "scenes/prefabs/TutorialHints.h"
+
+#include <string>
+
+#include "game/UIManager.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiBuilder.h"
+#include "scenes/prefabs/GameHud.h"
+#include "scenes/prefabs/OnFootHud.h"
+
+namespace scenes {
+
+namespace {
+
+using engine::Color;
+using engine::UiBuilder;
+
+const Color kHintColour(1.0f, 0.85f, 0.2f, 1.0f);
+const Color kGlowColour(1.0f, 0.85f, 0.2f, 0.35f);
+
+// Hints only point at things: presses go through them to the controls beneath.
+engine::GameObject* Hidden(engine::Graphic& graphic) {
+    graphic.raycastTarget = false;
+    graphic.gameObject().SetActive(false);
+    return &graphic.gameObject();
+}
+
+engine::GameObject* Hint(engine::Transform& parent, std::string name, std::string text, glm::vec2 anchor,
+                         glm::vec2 position, float size = 56.0f) {
+    engine::Text* label =
+        UiBuilder::CreateText(parent, std::move(name), std::move(text), anchor, position, {900.0f, size * 1.4f}, size);
+    label->color = kHintColour;
+    return Hidden(*label);
+}
+
+// A soft highlight over a control, a little larger than it.
+engine::GameObject* Glow(engine::Transform& control, std::string name, glm::vec2 size) {
+    engine::Image* glow = UiBuilder::CreateImage(control, std::move(name), {0.5f, 0.5f}, {0.0f, 0.0f}, size, kGlowColour);
+    glow->cornerRadius = 24.0f;
+    return Hidden(*glow);
+}
+
+engine::Transform& Of(const engine::Component& component) { return component.gameObject().transform(); }
+
+}  // namespace
+
+TutorialHints BuildTutorialHints(const GameHud& hud, const OnFootHud& onFoot) {
+    TutorialHints hints;
+    engine::Transform& walking = onFoot.canvas->transform();
+    engine::Transform& riding = Of(*hud.ui);
+
+    hints.moveIndicator = Hint(walking, "MoveIndicator", "Use the stick to walk", {0.0f, 0.0f}, {420.0f, 520.0f});
+    if (onFoot.joystick) hints.joystickGlow = Glow(Of(*onFoot.joystick), "JoystickGlow", {320.0f, 320.0f});
+    hints.sitOnBikeIndicator2 = Hint(walking, "SitOnBikeIndicator2", "Walk up to the bike", {0.5f, 1.0f},
+                                     {0.0f, -260.0f});
+    hints.arrowIndicators.push_back(Hint(walking, "ArrowIndicator", "^", {0.5f, 1.0f}, {0.0f, -160.0f}, 96.0f));
+
+    hints.sitOnBikeIndicator = Hint(riding, "SitOnBikeIndicator", "Tap the bike to ride", {0.5f, 0.0f},
+                                    {0.0f, 330.0f});
+    hints.tryWheelieText = Hint(riding, "TryWheelieText", "Pull a wheelie!", {0.5f, 0.5f}, {0.0f, 200.0f});
+    if (hud.ride.wheelie) hints.wheelieGlow = Glow(Of(*hud.ride.wheelie), "WheelieGlow", {230.0f, 190.0f});
+    hints.brakeText = Hint(riding, "BrakeText", "Brake to land it", {0.5f, 0.5f}, {0.0f, 200.0f});
+    if (hud.ride.brake) hints.brakeIndicator = Glow(Of(*hud.ride.brake), "BrakeIndicator", {230.0f, 190.0f});
+    hints.maintainText = Hint(riding, "MaintainText", "Hold the wheelie", {0.5f, 0.5f}, {0.0f, 200.0f});
+    hints.tryStuntsText = Hint(riding, "TryStuntsText", "Try a stunt", {0.5f, 0.5f}, {0.0f, 200.0f});
+    if (!hud.stunts.empty() && hud.stunts.front()) {
+        hints.stuntGlow = Glow(Of(*hud.stunts.front()), "StuntGlow", {190.0f, 140.0f});
+    }
+    hints.longWheelieIndicator = Hint(riding, "LongWheelieIndicator", "Hold a wheelie for 5 seconds", {0.5f, 0.5f},
+                                      {0.0f, 200.0f});
+
+    if (hud.ui->BikePanel) {
+        hints.tryTextBikePanel = Hint(hud.ui->BikePanel->transform(), "TryText", "Try this bike for a ride",
+                                      {0.5f, 0.5f}, {0.0f, -250.0f}, 44.0f);
+    }
+    return hints;
+}
+
+}  // namespace scenes
