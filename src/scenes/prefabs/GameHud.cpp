@@ -125,10 +125,8 @@ void BuildProtection(GameHud& hud, UIManager& ui, engine::Transform& root) {
     active->SetActive(false);
 }
 
-void BuildSettings(GameHud& hud, engine::Transform& root) {
-    // Before its panel, so that the open panel covers it.
-    hud.settings = UiBuilder::CreateButton(root, "SettingsButton", "SETTINGS", {1.0f, 1.0f}, {-420.0f, -320.0f},
-                                           {220.0f, 90.0f});
+// The button is made with the other corner buttons, beneath every panel.
+void BuildSettingsPanel(GameHud& hud, engine::Transform& root) {
     engine::GameObject* panel = Panel(root, "SettingsPanel", "Settings");
     hud.settingsPanel = panel;
     engine::Transform& p = panel->transform();
@@ -159,7 +157,7 @@ void BuildStuntButtons(GameHud& hud, engine::Transform& root) {
     for (int i = 0; i < static_cast<int>(std::size(kStuntButtonNames)); ++i) {
         const float y = 60.0f - 120.0f * static_cast<float>(i);
         engine::Button* button = MakeButton(root, kStuntButtonNames[i], fmt::format("STUNT {}", i + 1), {0.0f, 0.5f},
-                                            {110.0f, y}, {150.0f, 100.0f},
+                                            {125.0f, y}, {190.0f, 100.0f},
                                             OnGame([i](GameManager& g) { g.PerformStunt(i); }));
         button->gameObject().AddComponent<engine::UiKeyBinding>(keys[i]);
         button->gameObject().SetActive(false);
@@ -196,6 +194,8 @@ GameHud BuildGameHud() {
                             OnGame([](GameManager& g) { g.SwitchCamera(); }));
     hud.pause = MakeButton(root, "PauseButton", "II", {1.0f, 1.0f}, {-420.0f, -200.0f}, {220.0f, 90.0f},
                            OnGame([](GameManager& g) { CallPause(g, true); }));
+    hud.settings = UiBuilder::CreateButton(root, "SettingsButton", "SETTINGS", {1.0f, 1.0f}, {-420.0f, -320.0f},
+                                           {220.0f, 90.0f});
     BuildProtection(hud, ui, root);
 
     engine::GameObject* adTimer = &Label(root, "AdTimerText", "", {0.0f, 480.0f}, 36.0f)->gameObject();
@@ -237,7 +237,7 @@ GameHud BuildGameHud() {
     congrats->SetActive(false);
 
     BuildBikePanel(hud, ui, root);
-    BuildSettings(hud, root);
+    BuildSettingsPanel(hud, root);
     return hud;
 }
 

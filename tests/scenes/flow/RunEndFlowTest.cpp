@@ -86,6 +86,9 @@ TEST_F(RunEndFlowTest, ABikeHeldAgainstAWallFailsOnceAndRestartReloadsTheTrack) 
     ASSERT_TRUE(Game().IsGameOver);
     EXPECT_TRUE(Shown(Ui().StuckPanel));
     EXPECT_FALSE(Shown(Ui().CrashedPanel)) << "no crash rule on the track";
+    for (const char* beneath : {"SettingsButton", "PauseButton", "StuntButton1"}) {
+        EXPECT_FALSE(engine::ClickButtonByName(beneath)) << beneath << " must lie under the result panel";
+    }
     Run(4.0);  // still held against the wall behind the panel
     Throttle(*bike, false);
     EXPECT_TRUE(Shown(Ui().StuckPanel));
