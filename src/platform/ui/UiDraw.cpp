@@ -47,9 +47,23 @@ public:
         list_.AddRectFilled(TopLeft(r), BottomRight(r), ToImColor(color), rounding);
     }
 
-    void FillEllipse(const UiRect& r, const Color& color) override { FillPie(r, 0.0f, 360.0f, color); }
+    // One convex outline: slices would leave their anti-aliased seams across the disc.
+    void FillEllipse(const UiRect& r, const Color& color) override {
+        const glm::vec2 c = r.center();
+        const glm::vec2 radius = r.size() * 0.5f;
+        constexpr int kSegments = 48;
+        for (int k = 0; k < kSegments; ++k) {
+            const float a = static_cast<float>(k) / kSegments * 2.0f * 3.14159265f;
+            list_.PathLineTo(Flip(c + glm::vec2(std::cos(a), std::sin(a)) * radius));
+        }
+        list_.PathFillConvex(ToImColor(color));
+    }
 
     void FillPie(const UiRect& r, float startDegrees, float sweepDegrees, const Color& color) override {
+        if (std::abs(sweepDegrees) >= 360.0f) {
+            FillEllipse(r, color);
+            return;
+        }
         // Convex fill needs convex pieces: slices of at most 90 degrees.
         int slices = std::max(1, static_cast<int>(std::ceil(std::abs(sweepDegrees) / 90.0f)));
         float per = sweepDegrees / static_cast<float>(slices);
