@@ -52,13 +52,15 @@ TutorialHints BuildTutorialHints(const GameHud& hud, const OnFootHud& onFoot) {
     engine::Transform& walking = onFoot.canvas->transform();
     engine::Transform& riding = Of(*hud.ui);
 
-    hints.moveIndicator = Hint(walking, "MoveIndicator", "Use the stick to walk", {0.0f, 0.0f}, {420.0f, 520.0f});
+    // Above the move stick (the position is the text box's lower left corner).
+    hints.moveIndicator = Hint(walking, "MoveIndicator", "Walk with the stick or WASD", {0.0f, 0.0f}, {35.0f, 660.0f},
+                               48.0f);
     if (onFoot.joystick) hints.joystickGlow = Glow(Of(*onFoot.joystick), "JoystickGlow", {320.0f, 320.0f});
     hints.sitOnBikeIndicator2 = Hint(walking, "SitOnBikeIndicator2", "Walk up to the bike", {0.5f, 1.0f},
                                      {0.0f, -260.0f});
     hints.arrowIndicators.push_back(Hint(walking, "ArrowIndicator", "^", {0.5f, 1.0f}, {0.0f, -160.0f}, 96.0f));
 
-    hints.sitOnBikeIndicator = Hint(riding, "SitOnBikeIndicator", "Tap the bike to ride", {0.5f, 0.0f},
+    hints.sitOnBikeIndicator = Hint(riding, "SitOnBikeIndicator", "Press RIDE next to the bike", {0.5f, 0.0f},
                                     {0.0f, 330.0f});
     hints.tryWheelieText = Hint(riding, "TryWheelieText", "Pull a wheelie!", {0.5f, 0.5f}, {0.0f, 200.0f});
     if (hud.ride.wheelie) hints.wheelieGlow = Glow(Of(*hud.ride.wheelie), "WheelieGlow", {230.0f, 190.0f});
