@@ -161,7 +161,7 @@ void StuntsHandler::UpdateUI() {
     angleText->text = AngleLabel(pitch);
     angleText->color = AngleColor(pitch);
     TutorialHandler* tutorial = TutorialHandler::Instance.get();
-    if (tutorial && tutorial->DetectWheelie && InTutorial() && pitch <= -45.0f) tutorial->NextStep();
+    if (tutorial && tutorial->DetectWheelie && InTutorial() && pitch <= -tutorialWheelieAngle) tutorial->NextStep();
 }
 
 void StuntsHandler::ShowStuntUI() {

@@ -29,6 +29,7 @@ public:
     float wheelieLiftTorque = 200.0f;      // Nose-up angular acceleration factor while held
     float wheelieDropTorque = 100.0f;      // Nose-down factor after release
     float maxWheelieAngle = 80.0f;         // Lift stops at this nose-up pitch; full shift here (degrees)
+    float tutorialWheelieAngle = 45.0f;    // Nose-up pitch the tutorial's wheelie lesson waits for (degrees)
     float safeWheelieAngle = 30.0f;        // Kept for scenes; not read (degrees)
     float maxCOMOffsetZ = -0.85f;          // Full backward centre-of-mass shift in a wheelie (m)
     float stoppieLiftTorque = 180.0f;      // Nose-down factor while held

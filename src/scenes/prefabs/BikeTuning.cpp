@@ -47,6 +47,9 @@ void ApplyStuntTuning(TarvelScripts::StuntsHandler& stunts) {
     stunts.wheelieDropTorque = 300.0f;
     stunts.maxWheelieAngle = 30.0f;
     stunts.maxCOMOffsetZ = -0.15f;
+    // This bike's wheelie tops out near 32 degrees, short of the usual 45 the tutorial waits
+    // for; its lesson takes a wheelie well up instead.
+    stunts.tutorialWheelieAngle = 25.0f;
     // The same for the stoppie on the front tyre, kept low: with the rear tyre more than
     // half a metre up it loses its side damping, and at speed the tail then swings round the
     // front tyre. A gentle brake lets the stoppie run for a while; the default would take

@@ -21,6 +21,8 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/ButtonLookup.h"
 #include "platform/ui/Joystick.h"
@@ -232,8 +234,15 @@ TEST_F(StartUp, FirstRunTutorialTeachesTheRideAndEndsOnTheModePanel) {
     EXPECT_FALSE(Shown("BrakeButton")) << "taught later";
     EXPECT_FALSE(Shown("GetOffBikeButton"));
 
-    // The steep wheelie stops time; the brake's press resumes it.
-    tutorial->NextStep();
+    // A real wheelie, well up, stops time; the brake's press resumes it.
+    const auto* bikeBody = game.RiddenBike()->GetComponent<engine::Rigidbody>();
+    engine::Input::FeedKey(engine::KeyCode::W, true);
+    for (int i = 0; i < 600 && glm::length(bikeBody->velocity()) < 8.0f; ++i) process_->Tick();
+    engine::Input::FeedKey(engine::KeyCode::W, false);
+    engine::Input::FeedKey(engine::KeyCode::LeftShift, true);
+    for (int i = 0; i < 300 && tutorial->steps == 3; ++i) process_->Tick();
+    engine::Input::FeedKey(engine::KeyCode::LeftShift, false);
+    ASSERT_EQ(tutorial->steps, 4) << "the wheelie never rose far enough for the lesson";
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
     EXPECT_TRUE(Shown("BrakeText"));
     ASSERT_TRUE(engine::ClickButtonByName("BrakeButton"));
