@@ -26,6 +26,22 @@ int UiKeyBinding::PointerId() const {
 
 void UiKeyBinding::Poll() {
     bool held = Held(key) || Held(alternateKey);
+    if (resumed_) {
+        resumed_ = false;
+        // The key may have been let go and pressed again while the widget was hidden: the old
+        // press ends as a late finger-up, and a key held now presses the widget afresh.
+        if (pressing_) {
+            pressing_ = false;
+            EventSystem::PointerUp(PointerId(), CenterOf(gameObject()));
+            if (held) {
+                const glm::vec2 center = CenterOf(gameObject());
+                if (EventSystem::IsCovered(gameObject(), center)) return;
+                EventSystem::PointerDownOn(PointerId(), gameObject(), center);
+                pressing_ = true;
+            }
+            return;
+        }
+    }
     if (pressing_) {
         if (held) return;
         pressing_ = false;
@@ -41,9 +57,11 @@ void UiKeyBinding::Poll() {
     else EventSystem::PointerUp(PointerId(), center);
 }
 
-// While hidden the binding stops polling but keeps its press: the release reaches the
-// widget once it is shown again, as a late finger-up would.
-void UiKeyBinding::OnEnable() { UiRegistry<UiKeyBinding>::Add(this); }
+// While hidden the binding stops polling but keeps its press, settled when it is shown again.
+void UiKeyBinding::OnEnable() {
+    resumed_ = true;
+    UiRegistry<UiKeyBinding>::Add(this);
+}
 void UiKeyBinding::OnDisable() { UiRegistry<UiKeyBinding>::Remove(this); }
 std::vector<UiKeyBinding*> UiKeyBinding::ActiveBindings() { return UiRegistry<UiKeyBinding>::Live(); }
 

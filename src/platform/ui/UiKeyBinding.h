@@ -1,7 +1,8 @@
 #pragma once
 // Lets a key press the widget this sits on: key down is a pointer down on it, key up a pointer
 // up and a click, so a keyboard plays every on-screen button (hold-to-throttle included).
-// A widget covered by a panel, or hidden, cannot be pressed by its key.
+// A widget covered by a panel, or hidden, cannot be pressed by its key. A press held while its
+// widget is hidden ends when the widget shows again; a key still held then presses anew.
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -28,6 +29,7 @@ public:
 private:
     int PointerId() const;
     bool pressing_ = false;
+    bool resumed_ = false;  // shown again since the last poll
 };
 
 }  // namespace engine

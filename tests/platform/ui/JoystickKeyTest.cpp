@@ -108,6 +108,42 @@ TEST_F(JoystickKeyTest, HeldKeyPressesTheBoundButtonUntilReleased) {
     EXPECT_FALSE(wheelie->isPressed());
 }
 
+// The wheelie control hides under a held key and shows again after the key went up and down:
+// the old press ends and the key, held again, presses it anew.
+TEST_F(JoystickKeyTest, KeyHeldAcrossAHiddenSpellPressesTheWidgetAgain) {
+    std::vector<std::string> log;
+    Button* wheelie = UiBuilder::CreateButton(root(), "Wheelie", "W", {1, 0}, {-200, 200}, {150, 150});
+    wheelie->gameObject().AddComponent<PointerRecorder>(log);
+    wheelie->gameObject().AddComponent<UiKeyBinding>(KeyCode::LeftShift);
+    Input::FeedKey(KeyCode::LeftShift, true);
+    Frame();
+    wheelie->gameObject().SetActive(false);
+    Frame();
+    Input::FeedKey(KeyCode::LeftShift, false);
+    Frame();
+    Input::FeedKey(KeyCode::LeftShift, true);
+    Frame();
+    wheelie->gameObject().SetActive(true);
+    Frame();
+    EXPECT_TRUE(wheelie->isPressed());
+    EXPECT_EQ(log, (std::vector<std::string>{"r.down", "r.up", "r.click", "r.down"}));
+    Input::FeedKey(KeyCode::LeftShift, false);
+    Frame();
+    EXPECT_FALSE(wheelie->isPressed());
+
+    // Hidden and shown with the key up all along: just the late release.
+    log.clear();
+    Input::FeedKey(KeyCode::LeftShift, true);
+    Frame();
+    wheelie->gameObject().SetActive(false);
+    Input::FeedKey(KeyCode::LeftShift, false);
+    Frame();
+    wheelie->gameObject().SetActive(true);
+    Frame();
+    EXPECT_FALSE(wheelie->isPressed());
+    EXPECT_EQ(log, (std::vector<std::string>{"r.down", "r.up", "r.click"}));
+}
+
 TEST_F(JoystickKeyTest, KeyCannotPressAButtonCoveredByAPanel) {
     std::vector<std::string> log;
     Button* brake = UiBuilder::CreateButton(root(), "Brake", "B", {0.5f, 0.5f}, {0, 0}, {150, 150});

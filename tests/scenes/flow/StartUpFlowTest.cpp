@@ -234,15 +234,22 @@ TEST_F(StartUp, FirstRunTutorialTeachesTheRideAndEndsOnTheModePanel) {
     EXPECT_FALSE(Shown("BrakeButton")) << "taught later";
     EXPECT_FALSE(Shown("GetOffBikeButton"));
 
-    // A real wheelie, well up, stops time; the brake's press resumes it.
+    // Every lesson ridden with the keys, as a player would: up to speed, then the wheelie key
+    // until the tutorial moves on.
     const auto* bikeBody = game.RiddenBike()->GetComponent<engine::Rigidbody>();
-    engine::Input::FeedKey(engine::KeyCode::W, true);
-    for (int i = 0; i < 600 && glm::length(bikeBody->velocity()) < 8.0f; ++i) process_->Tick();
-    engine::Input::FeedKey(engine::KeyCode::W, false);
-    engine::Input::FeedKey(engine::KeyCode::LeftShift, true);
-    for (int i = 0; i < 300 && tutorial->steps == 3; ++i) process_->Tick();
-    engine::Input::FeedKey(engine::KeyCode::LeftShift, false);
-    ASSERT_EQ(tutorial->steps, 4) << "the wheelie never rose far enough for the lesson";
+    const auto hold = [](engine::KeyCode key, bool down) { engine::Input::FeedKey(key, down); };
+    const auto wheelieUntilStep = [&](int step, int frames) {
+        hold(engine::KeyCode::W, true);
+        for (int i = 0; i < 600 && glm::length(bikeBody->velocity()) < 8.0f; ++i) process_->Tick();
+        hold(engine::KeyCode::W, false);
+        hold(engine::KeyCode::LeftShift, true);
+        for (int i = 0; i < frames && tutorial->steps < step; ++i) process_->Tick();
+        hold(engine::KeyCode::LeftShift, false);
+        return tutorial->steps == step;
+    };
+
+    // A wheelie well up stops time; the brake's press resumes it.
+    ASSERT_TRUE(wheelieUntilStep(4, 300)) << "the wheelie never rose far enough for the lesson";
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
     EXPECT_TRUE(Shown("BrakeText"));
     ASSERT_TRUE(engine::ClickButtonByName("BrakeButton"));
@@ -250,10 +257,11 @@ TEST_F(StartUp, FirstRunTutorialTeachesTheRideAndEndsOnTheModePanel) {
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
     EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 1.0f);
 
-    // The safe landing, the held wheelie, the stunt and its release.
-    tutorial->NextStep();
+    // The front comes down safely; then the held wheelie stops time for the stunt lesson.
+    for (int i = 0; i < 300 && tutorial->steps == 4; ++i) process_->Tick();
+    ASSERT_EQ(tutorial->steps, 5) << "the wheelie did not end safely";
     EXPECT_TRUE(Shown("MaintainText"));
-    tutorial->NextStep();
+    ASSERT_TRUE(wheelieUntilStep(6, 300));
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
     EXPECT_TRUE(Shown("TryStuntsText"));
     // Only the first stunt is offered; its press starts the pose, which resumes time.
@@ -269,7 +277,7 @@ TEST_F(StartUp, FirstRunTutorialTeachesTheRideAndEndsOnTheModePanel) {
     EXPECT_TRUE(Shown("LongWheelieIndicator"));
 
     // The 5 s wheelie: congratulations, then mode selection with no ad.
-    tutorial->NextStep();
+    ASSERT_TRUE(wheelieUntilStep(8, 600)) << "no 5 s wheelie";
     process_->Tick();
     EXPECT_TRUE(Shown("CongratsPanel"));
     EXPECT_TRUE(Shown("SettingsButton")) << "everything held back is back";
