@@ -125,7 +125,7 @@ void GameManager::Failed(FailScenario scenario) {
             default: break;
         }
     }
-    StartCoroutine(SmoothPause(kFailSlowDownSeconds));
+    slowDown_ = StartCoroutine(SmoothPause(kFailSlowDownSeconds));
 }
 
 engine::Routine GameManager::SmoothPause(float duration) {
@@ -216,6 +216,13 @@ void GameManager::ModeSelection() {
 }
 
 engine::Routine GameManager::LoadScene(int sceneIndex) {
+    if (IsGameOver) {
+        // A failed run stays stopped behind the loading panel, whatever time scale an ad
+        // before it gave back, and a slow-down still under way ends here.
+        StopCoroutine(slowDown_);
+        engine::Time::SetTimeScale(0.0f);
+        engine::Time::SetFixedDeltaTime(kBaseFixedStep);
+    }
     if (ModeTimeTracker* tracker = ModeTimeTracker::Instance.get()) tracker->StopTracking();
     if (AdsManager* ads = AdsManager::instance.get()) ads->ShowMRec("loading_scrn");
     if (UIManager* ui = UIManager::Instance.get()) SetShown(ui->LoadingPanel, true);

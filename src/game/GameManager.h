@@ -134,6 +134,7 @@ private:
     engine::Ref<engine::GameObject> riddenBike_;
     int protectionRun_ = 0;  // Latest protection; an older one ending leaves it running
     bool leaving_ = false;   // Set by the first leaving operation
+    engine::Coroutine slowDown_;  // The failed run's easing to a stop
 
     // Claims the single leave of this visit; false when one has already started.
     bool BeginLeave();

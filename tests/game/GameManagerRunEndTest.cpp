@@ -138,6 +138,26 @@ TEST_F(RunEnd, SlowDownOfStoppedTimeKeepsItStopped) {
     EXPECT_FLOAT_EQ(engine::Time::fixedDeltaTime(), 0.02f);
 }
 
+// The crash interstitial ends after the slow-down has stopped time and gives back the time
+// scale it found: the failed run must not start moving again behind the loading panel.
+TEST_F(RunEnd, LeavingDuringTheSlowDownKeepsTheRunStoppedBehindTheLoadingPanel) {
+    LumoRemoteConfig::TrackCrashInter = true;
+    Enter(kTrack);
+    Game().Failed(FailScenario::Crash);
+    Run(1.0);
+    Game().RestartGame();
+    int frames = 0;
+    while (!Shown(Ui().LoadingPanel) && frames++ < 600) engine_.Tick(kFrame);
+    ASSERT_TRUE(Shown(Ui().LoadingPanel));
+    EXPECT_EQ(ads_->interstitials, std::vector<std::string>{"Intr_trck_mod_bikecrsh"});
+    float highest = 0.0f;
+    for (int i = 0; i < static_cast<int>((GameManager::kLoadingPanelSeconds - 0.5f) / kFrame); ++i) {
+        engine_.Tick(kFrame);
+        highest = std::max(highest, engine::Time::timeScale());
+    }
+    EXPECT_EQ(highest, 0.0f);
+}
+
 TEST_F(RunEnd, PauseStopsTimeAndResumeRestoresIt) {
     Enter(kTrack);
     Game().PauseGame(true);
