@@ -86,7 +86,7 @@ TEST_F(StatusFixture, ThrownOffRiderLeavesWithTheBikeAndComesBack) {
     ASSERT_TRUE(status().dislodged);
     Run(kFrame);
     ASSERT_TRUE(status().instantiatedRagdoll);
-    auto* thrown = status().instantiatedRagdoll->GetComponent<engine::Rigidbody>();
+    auto* thrown = status().instantiatedRagdoll->GetComponentInChildren<engine::Rigidbody>();
     ASSERT_NE(thrown, nullptr);
     EXPECT_GT(thrown->velocity().z, 4.0f);
     EXPECT_TRUE(bike().enabled());  // the switch waits a moment

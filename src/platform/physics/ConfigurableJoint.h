@@ -54,6 +54,9 @@ public:
     ConfigurableJointMotion angularXMotion = ConfigurableJointMotion::Free;
     ConfigurableJointMotion angularYMotion = ConfigurableJointMotion::Free;
     ConfigurableJointMotion angularZMotion = ConfigurableJointMotion::Free;
+    // All three linear, or all three angular, motions at once.
+    void SetLinearMotions(ConfigurableJointMotion motion) { xMotion = yMotion = zMotion = motion; }
+    void SetAngularMotions(ConfigurableJointMotion motion) { angularXMotion = angularYMotion = angularZMotion = motion; }
 
     SoftJointLimit linearLimit;               // ± this distance on every limited linear axis (m)
     SoftJointLimitSpring linearLimitSpring;   // beyond the limit, a spring instead of a stop

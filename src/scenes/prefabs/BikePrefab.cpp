@@ -10,7 +10,6 @@
 #include "platform/math/AnimationCurve.h"
 #include "platform/math/Rotation.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -25,6 +24,7 @@
 #include "scenes/prefabs/BikeTuning.h"
 #include "scenes/prefabs/BikeVisuals.h"
 #include "scenes/prefabs/RideHud.h"
+#include "scenes/prefabs/RiderRig.h"
 
 namespace scenes {
 
@@ -32,19 +32,6 @@ namespace {
 
 // Bike parts are invisible to ray casts, so the wheel and body rays see only the world.
 constexpr int kIgnoreRaycast = 2;
-
-// The rider thrown off: one capsule where the rider sits, clear of the body box, so it
-// leaves with the bike's speed and tumbles on its own.
-engine::Prefab RiderRagdollPrefab() {
-    return {"RiderRagdoll", [](engine::GameObject& root) {
-                auto* body = root.AddComponent<engine::Rigidbody>();
-                body->SetMass(70.0f);
-                auto* capsule = root.AddComponent<engine::CapsuleCollider>();
-                capsule->SetCenter({0.0f, 1.5f, 0.0f});
-                capsule->SetRadius(0.2f);
-                capsule->SetHeight(0.8f);
-            }};
-}
 
 engine::GameObject* Child(engine::GameObject& parent, std::string name, glm::vec3 position) {
     engine::GameObject* go = engine::GameObject::Create(std::move(name), &parent.transform());
@@ -63,12 +50,8 @@ engine::GameObject* JoinedBody(engine::GameObject& owner, engine::Rigidbody* par
     auto* joint = go->AddComponent<engine::ConfigurableJoint>();
     joint->SetConnectedBody(parent);
     joint->SetAxis({1.0f, 0.0f, 0.0f});
-    joint->xMotion = engine::ConfigurableJointMotion::Locked;
-    joint->yMotion = engine::ConfigurableJointMotion::Locked;
-    joint->zMotion = engine::ConfigurableJointMotion::Locked;
-    joint->angularXMotion = engine::ConfigurableJointMotion::Locked;
-    joint->angularYMotion = engine::ConfigurableJointMotion::Locked;
-    joint->angularZMotion = engine::ConfigurableJointMotion::Locked;
+    joint->SetLinearMotions(engine::ConfigurableJointMotion::Locked);
+    joint->SetAngularMotions(engine::ConfigurableJointMotion::Locked);
     return go;
 }
 
@@ -165,7 +148,12 @@ void BuildBike(engine::GameObject& root, const BikePrefabOptions& options) {
     firstPerson->SetEnabled(false);
     stunts->FPCam = firstPerson;
     auto* status = root.AddComponent<MotoStatus>();
-    status->ragdollPrefab = RiderRagdollPrefab();
+    // Headless bikes still throw a (mesh-less) ragdoll, so crashes play out the same.
+    status->ragdollPrefab = RiderRagdollPrefab(moto, options.visuals);
+    if (options.rider) {
+        const RiderRigParts rider = BuildRider(root, options.visuals);
+        bike::ApplyStuntPoses(*stunts, rider.limbs);
+    }
     for (engine::GameObject* wheel : {front, rear}) wheel->AddComponent<ImpactRelay>()->status = status;
 
     auto* engineVoice = root.AddComponent<engine::AudioSource>();
@@ -194,7 +182,6 @@ void BuildBike(engine::GameObject& root, const BikePrefabOptions& options) {
         parts.forkTubes = suspension.forkTubes;
         parts.swingArm = suspension.swingArm;
         parts.rearSpring = suspension.spring;
-        parts.rider = options.rider;
         AddBikeVisuals(parts);
     }
 }

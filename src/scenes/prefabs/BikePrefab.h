@@ -12,7 +12,7 @@ namespace scenes {
 struct BikePrefabOptions {
     std::optional<RideHud> hud;    // touch controls to wire; none: the bike reads the keyboard
     bool isAI = false;             // ridden by the AI (no keyboard, no game rules)
-    bool rider = true;             // seat the rider stand-in
+    bool rider = true;             // seat the rider (posed skeleton; meshes with visuals)
     bool visuals = true;           // build the meshes
 };
 

@@ -4,6 +4,7 @@
 
 #include "riding/MotoController.h"
 #include "riding/StuntsHandler.h"
+#include "scenes/prefabs/RiderRig.h"
 
 namespace scenes::bike {
 
@@ -60,9 +61,23 @@ void ApplyStuntTuning(TarvelScripts::StuntsHandler& stunts) {
     stunts.maxCOMOffsetForward = 0.15f;
     stunts.stoppieMinSpeed = 8.0f;
     stunts.stoppieBrakeForce = 3.0f;
-    // The poses the HUD's stunt buttons start, in button order. The seated stand-in rider has no
-    // limbs to move yet, so they carry no constraints: a pose starts, counts and ends unseen.
+    // The poses the HUD's stunt buttons start, in button order. Without a rider they carry no
+    // constraints: a pose starts, counts and ends unseen.
     stunts.stuntOptions = {{"No Hands", {}}, {"Superman", {}}, {"Heel Clicker", {}}};
+}
+
+void ApplyStuntPoses(TarvelScripts::StuntsHandler& stunts, const RiderLimbs& l) {
+    using TarvelScripts::LimbPart;
+    using TarvelScripts::StuntPartMapping;
+    auto pair = [](LimbPart part, engine::TwoBoneIKConstraint* riding, engine::TwoBoneIKConstraint* stunt) {
+        return StuntPartMapping{part, riding, stunt};
+    };
+    stunts.stuntOptions = {
+        {"No Hands", {pair(LimbPart::LeftArm, l.leftHand, l.noHandsLeft), pair(LimbPart::RightArm, l.rightHand, l.noHandsRight)}},
+        {"Superman", {pair(LimbPart::LeftLeg, l.leftFoot, l.supermanLeft), pair(LimbPart::RightLeg, l.rightFoot, l.supermanRight)}},
+        {"Heel Clicker",
+         {pair(LimbPart::LeftLeg, l.leftFoot, l.heelClickLeft), pair(LimbPart::RightLeg, l.rightFoot, l.heelClickRight)}},
+    };
 }
 
 engine::AnimationCurve EngineRpmCurve() { return engine::AnimationCurve::Linear(0.0f, 0.0f, 1.5f, 0.3f); }

@@ -9,6 +9,10 @@ class MotoController;
 class StuntsHandler;
 }  // namespace TarvelScripts
 
+namespace scenes {
+struct RiderLimbs;
+}
+
 namespace scenes::bike {
 
 inline constexpr float kBodyMass = 148.0f;         // bike and rider, less fork and swing arm (kg)
@@ -29,6 +33,8 @@ inline constexpr glm::vec3 kCenterOfMass{0.0f, 0.55f, 0.05f};  // body axes (m)
 
 void ApplyBikeTuning(TarvelScripts::MotoController& moto);
 void ApplyStuntTuning(TarvelScripts::StuntsHandler& stunts);
+// Gives the stunt poses the rider's limbs to swap.
+void ApplyStuntPoses(TarvelScripts::StuntsHandler& stunts, const RiderLimbs& limbs);
 // Engine pitch added by gear position (0.1 × gear + position in gear).
 engine::AnimationCurve EngineRpmCurve();
 

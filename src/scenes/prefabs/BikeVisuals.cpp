@@ -82,23 +82,6 @@ void AddBikeVisuals(const BikeVisualParts& parts) {
     }
     if (parts.frontWheelSpin) Tyre(*parts.frontWheelSpin);
     if (parts.rearPhysicsWheel) Tyre(*parts.rearPhysicsWheel);
-
-    if (parts.rider) {
-        engine::GameObject* rider = engine::GameObject::Create("Rider", &body.transform());
-        rider->transform().SetLocalPosition({0.0f, 0.0f, 0.0f});
-        const Color suit(0.15f, 0.25f, 0.55f);
-        Part(*rider, "Torso", PrimitiveType::Capsule, {0.0f, 1.3f, -0.12f}, {0.34f, 0.32f, 0.24f}, suit,
-             {35.0f, 0.0f, 0.0f});
-        Part(*rider, "Helmet", PrimitiveType::Sphere, {0.0f, 1.62f, 0.1f}, {0.26f, 0.26f, 0.28f}, Color(0.95f, 0.95f, 0.95f));
-        for (float side : {-1.0f, 1.0f}) {
-            Part(*rider, side < 0 ? "ThighL" : "ThighR", PrimitiveType::Capsule, {0.21f * side, 0.98f, -0.08f},
-                 {0.13f, 0.22f, 0.13f}, suit, {75.0f, 0.0f, 0.0f});
-            Part(*rider, side < 0 ? "ShinL" : "ShinR", PrimitiveType::Capsule, {0.22f * side, 0.72f, 0.06f},
-                 {0.12f, 0.2f, 0.12f}, suit, {-25.0f, 0.0f, 0.0f});
-        }
-        Part(*rider, "ArmL", PrimitiveType::Capsule, {-0.2f, 1.3f, 0.22f}, {0.1f, 0.25f, 0.1f}, suit, {70.0f, 0.0f, 0.0f});
-        Part(*rider, "ArmR", PrimitiveType::Capsule, {0.2f, 1.3f, 0.22f}, {0.1f, 0.25f, 0.1f}, suit, {70.0f, 0.0f, 0.0f});
-    }
 }
 
 }  // namespace scenes

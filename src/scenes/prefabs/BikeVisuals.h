@@ -1,6 +1,6 @@
 #pragma once
-// The look of the bike: frame, tank, seat, fork, tyres and a seated rider stand-in. Meshes
-// only, no colliders, so the ride is the same with or without them.
+// The look of the bike: frame, tank, seat, fork and tyres. Meshes only, no colliders, so the
+// ride is the same with or without them. The rider is built on its own (RiderRig).
 namespace engine {
 class GameObject;
 }
@@ -15,7 +15,6 @@ struct BikeVisualParts {
     engine::GameObject* forkTubes = nullptr;     // at the front axle, turned with the bars
     engine::GameObject* swingArm = nullptr;      // at the arm's pivot
     engine::GameObject* rearSpring = nullptr;    // at the spring's top mount, squeezed along y
-    bool rider = true;
 };
 
 void AddBikeVisuals(const BikeVisualParts& parts);

@@ -36,7 +36,6 @@ engine::GameObject* BuildParkedBike(engine::Transform& parent, bool visuals) {
         parts.forkTubes = Child(*body, "ForkTubes", bike::kFrontAxle);
         parts.swingArm = Child(*body, "SwingArm", bike::kSwingArmPivot);
         parts.rearSpring = Child(*body, "RearSpring", bike::kRearSpringTop);
-        parts.rider = false;
         AddBikeVisuals(parts);
     }
     return body;
