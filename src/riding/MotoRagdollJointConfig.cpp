@@ -1,6 +1,6 @@
 #include "riding/MotoRagdollJointConfig.h"
 
-#include "platform/core/Scene.h"
+#include "platform/core/SceneQuery.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "riding/MotoRagdollJointImitation.h"
 
@@ -10,18 +10,11 @@ namespace {
 
 bool Limited(engine::ConfigurableJointMotion m) { return m == engine::ConfigurableJointMotion::Limited; }
 
-MotoRagdollJointImitation* FirstImitationInScene(const engine::Scene& scene) {
-    for (const auto& object : scene.objects()) {
-        if (auto* found = object->GetComponent<MotoRagdollJointImitation>()) return found;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 void MotoRagdollJointConfig::Start() {
     ragdollJointImitation = GetComponentInParent<MotoRagdollJointImitation>();
-    if (!ragdollJointImitation) ragdollJointImitation = FirstImitationInScene(gameObject().scene());
+    if (!ragdollJointImitation) ragdollJointImitation = engine::FirstInScene<MotoRagdollJointImitation>(gameObject().scene());
     maxForce = kMaxDriveTorque;
     springForce = 0.0f;
     springDamping = 0.0f;

@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "platform/anim/RigBuilder.h"
-#include "platform/core/Scene.h"
+#include "platform/core/SceneQuery.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/Rigidbody.h"
 #include "riding/MotoAnimController.h"
@@ -13,14 +13,6 @@
 namespace TarvelScripts {
 
 namespace {
-
-template <class T>
-T* FirstInScene(const engine::Scene& scene) {
-    for (const auto& object : scene.objects()) {
-        if (T* found = object->GetComponent<T>()) return found;
-    }
-    return nullptr;
-}
 
 void CollectTransforms(engine::Transform& from, const engine::Transform* skip, std::vector<engine::Transform*>& out) {
     if (&from == skip) return;
@@ -41,7 +33,7 @@ engine::GameObject* FirstTaggedBelow(engine::Transform& from, std::string_view t
 void MotoRagdollJointImitation::FindReferences() {
     // The spawning bike hands itself over; the first bike in the scene is only a fallback, as in
     // a scene with several riders it may be another one.
-    if (!motoController) motoController = FirstInScene<MotoController>(gameObject().scene());
+    if (!motoController) motoController = engine::FirstInScene<MotoController>(gameObject().scene());
     if (!CharacterCopyPosition && motoController) {
         if (auto* rider = motoController->GetComponentInChildren<MotoAnimController>(true))
             CharacterCopyPosition = &rider->gameObject();

@@ -7,13 +7,14 @@
 #include "game/SoundManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/ClipLibrary.h"
-#include "platform/camera/CameraBrain.h"
-#include "platform/camera/VirtualCamera.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Rotation.h"
 #include "platform/physics/BoxCollider.h"
+#include "riding/MotoCamera.h"
+#include "riding/MotoPerfectMouseLook.h"
+#include "riding/MotoTPSCamSwitch.h"
 #include "scenes/prefabs/BikePrefab.h"
 #include "scenes/TestRideLook.h"
 #include "scenes/TestRideControls.h"
@@ -73,18 +74,30 @@ void BuildManagers() {
     manager->Scratch2 = engine::ClipLibrary::Get("scratch2");
 }
 
-void BuildChaseCamera(GameObject& bike) {
-    GameObject* camera = AddMainCamera(1500.0f);
-    auto* brain = camera->AddComponent<engine::CameraBrain>();
-    brain->updateMethod = engine::BrainUpdateMethod::FixedUpdate;
+// A camera behind and above a small bike: the chase camera with a pointer look on top.
+struct ChaseCameraTuning {
+    float distance = 4.5f;      // Behind the bike (m)
+    float height = 1.8f;        // Above the bike's origin (m)
+    float lookAtHeight = 1.0f;  // Aim point above the bike's origin (m)
+};
 
-    GameObject* chase = GameObject::Create("ChaseCamera");
-    auto* vcam = chase->AddComponent<engine::VirtualCamera>();
-    vcam->Follow = &bike.transform();
-    vcam->LookAt = &bike.transform();
-    vcam->followOffset = {0.0f, 2.4f, -6.5f};
-    vcam->damping = {0.25f, 0.3f, 0.25f};
-    vcam->lookAtOffset = {0.0f, 1.0f, 0.0f};
+void BuildChaseCamera(GameObject& bike) {
+    const ChaseCameraTuning tuning;
+    GameObject* camera = AddMainCamera(1500.0f);
+    // Start where the chase camera settles, so the first frames already frame the bike.
+    const engine::Transform& b = bike.transform();
+    const glm::quat heading = engine::Euler(0.0f, b.eulerAngles().y, 0.0f);
+    camera->transform().SetPosition(b.position() + engine::Rotate(heading, {0.0f, tuning.height, -tuning.distance}));
+    camera->transform().LookAt(b.position() + glm::vec3(0.0f, tuning.lookAtHeight, 0.0f));
+
+    auto* chase = camera->AddComponent<TarvelScripts::MotoCamera>();
+    chase->distance = tuning.distance;
+    chase->usedDistance = tuning.distance;
+    chase->height = tuning.height;
+    chase->lookAtHeight = tuning.lookAtHeight;
+    chase->lookAtVector = {0.0f, tuning.lookAtHeight, 0.0f};
+    camera->AddComponent<TarvelScripts::MotoPerfectMouseLook>()->autoRotate = true;
+    camera->AddComponent<TarvelScripts::MotoTPSCamSwitch>()->target = &bike;
 }
 
 }  // namespace
