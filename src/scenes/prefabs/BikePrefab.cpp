@@ -24,6 +24,7 @@
 #include "scenes/prefabs/BikeTuning.h"
 #include "scenes/prefabs/BikeVisuals.h"
 #include "scenes/prefabs/RideHud.h"
+#include "scenes/prefabs/RiderRagdoll.h"
 #include "scenes/prefabs/RiderRig.h"
 
 namespace scenes {

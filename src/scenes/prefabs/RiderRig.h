@@ -1,18 +1,12 @@
 #pragma once
 // The rider of a bike: a skeleton posed by weighted constraints (hip, chest, head, hands, feet
 // and the stunt poses), an animator with the riding states, and the components that move the
-// targets from the bike's state. Also the ragdoll the rider becomes when thrown off.
-#include "platform/core/Prefab.h"
-#include "platform/core/Ref.h"
+// targets from the bike's state. The ragdoll it becomes when thrown off is RiderRagdoll.h.
 
 namespace engine {
 class GameObject;
 class TwoBoneIKConstraint;
 }  // namespace engine
-
-namespace TarvelScripts {
-class MotoController;
-}
 
 namespace scenes {
 
@@ -40,9 +34,5 @@ struct RiderRigParts {
 // each frame; without, the targets still move but the bones are solved only when a ragdoll
 // copies them. The rider adds no colliders or bodies to the bike.
 RiderRigParts BuildRider(engine::GameObject& bike, bool meshes);
-
-// The thrown-off rider: a body per major bone joined by drives, with an invisible copy of the
-// skeleton tagged for the limbs to follow. `bike` is the bike it leaves.
-engine::Prefab RiderRagdollPrefab(engine::Ref<TarvelScripts::MotoController> bike, bool meshes);
 
 }  // namespace scenes
