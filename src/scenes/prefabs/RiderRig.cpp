@@ -3,8 +3,6 @@
 #include <memory>
 #include <string>
 
-#include <glm/geometric.hpp>
-
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/anim/MultiAimConstraint.h"
@@ -14,7 +12,6 @@
 #include "platform/anim/RigBuilder.h"
 #include "platform/anim/TwoBoneIKConstraint.h"
 #include "platform/core/GameObject.h"
-#include "platform/math/Rotation.h"
 #include "riding/MotoAnimController.h"
 #include "riding/MotoController.h"
 #include "riding/MotoProceduralIKHandler.h"
