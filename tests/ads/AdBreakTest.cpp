@@ -122,6 +122,8 @@ TEST_F(AdBreakTest, TheBreakHoldsTheGameStoppedAndSilentUntilThePlayerChooses) {
         ads.shows.clear();
         ads.bannersShown.clear();
         ads.bannersHidden.clear();
+        // The break may come while the fail slow-down runs; it gives back that scale, not 1.
+        engine::Time::SetTimeScale(0.6f);
         facade.ShowInterstitialAd("Inter_timer_ad", true);
         EXPECT_EQ(engine::Time::timeScale(), 0.0f);
         EXPECT_EQ(engine::AudioListener::volume(), 0.0f);
@@ -144,7 +146,7 @@ TEST_F(AdBreakTest, TheBreakHoldsTheGameStoppedAndSilentUntilThePlayerChooses) {
         EXPECT_FALSE(facade.AdBreakPanel->activeSelf());
         EXPECT_EQ(engine::AudioListener::volume(), 1.0f);
         EXPECT_EQ(ads.bannersHidden, std::vector<BannerAdTypes>{BannerAdTypes::NATIVE});
-        EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+        EXPECT_EQ(engine::Time::timeScale(), 0.6f);
 
         // A stray press once the break is over changes nothing.
         engine::Time::SetTimeScale(0.7f);
