@@ -235,6 +235,21 @@ TEST_F(SettingsStoreTest, AFailedWriteIsKeptForTheSessionAndSavedOnceWritingWork
     EXPECT_FALSE(store->HasKey("before"));
 }
 
+TEST_F(SettingsStoreTest, SettingTheSameValueAgainAfterAFailedWriteRetriesIt) {
+    store->SetInt("Cash", 10);
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open((folder / "prefs.db").c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store->SetInt("Cash", 50);  // fails: the file keeps 10
+    sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+
+    // Memory already holds 50; the set must still reach the file. It is the only write since.
+    store->SetInt("Cash", 50);
+    store = Reopen();
+    EXPECT_EQ(store->GetInt("Cash"), 50);
+}
+
 struct DamagedCase {
     const char* name;
     void (*make)(const std::filesystem::path& file);
