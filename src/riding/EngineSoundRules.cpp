@@ -1,9 +1,11 @@
 #include "riding/EngineSoundRules.h"
 
+#include "platform/audio/AudioSource.h"
+
 namespace TarvelScripts {
 
-EngineSoundOutput EngineSoundStep(const EngineSoundInput& in, const engine::AnimationCurve& engineRPM,
-                                  float (*holdPitch)(float)) {
+EngineSoundOutput EngineSoundStep(const EngineSoundInput& in, const engine::AnimationCurve& engineRPM) {
+    const auto holdPitch = engine::AudioSource::HeldPitch;
     EngineSoundOutput out{in.pitch, in.volume, in.prevPitch};
     if (in.silenced) {
         out.volume = 0.0f;

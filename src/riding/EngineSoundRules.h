@@ -23,8 +23,7 @@ struct EngineSoundOutput {
     float prevPitch = 0.0f;
 };
 
-// `holdPitch` is the audio platform's pitch range, so easing starts from the value it holds.
-EngineSoundOutput EngineSoundStep(const EngineSoundInput& in, const engine::AnimationCurve& engineRPM,
-                                  float (*holdPitch)(float));
+// Pitch stays in the audio source's range, so easing starts from the value it holds.
+EngineSoundOutput EngineSoundStep(const EngineSoundInput& in, const engine::AnimationCurve& engineRPM);
 
 }  // namespace TarvelScripts

@@ -13,12 +13,6 @@
 #include "riding/MotoController.h"
 
 namespace TarvelScripts {
-namespace {
-
-// The audio source holds pitch in 0..3.
-float HeldPitch(float pitch) { return std::clamp(pitch, 0.0f, 3.0f); }
-
-}  // namespace
 
 void MotoSound::Start() {
     audioSource = GetComponent<engine::AudioSource>();
@@ -39,7 +33,7 @@ void MotoSound::Update() {
     in.volume = audioSource->volume();
     in.prevPitch = prevPitch;
     in.flow = std::clamp(engine::Time::deltaTime() * EngineFlow, 0.0f, 1.0f);
-    const EngineSoundOutput out = EngineSoundStep(in, engineRPM, HeldPitch);
+    const EngineSoundOutput out = EngineSoundStep(in, engineRPM);
     audioSource->SetVolume(out.volume);
     if (!in.silenced) audioSource->SetPitch(out.pitch);
     prevPitch = out.prevPitch;

@@ -1,14 +1,10 @@
 // Engine pitch and volume from throttle, gear, gear position and speed.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "riding/EngineSoundRules.h"
 
 namespace TarvelScripts {
 namespace {
-
-float Held(float pitch) { return std::clamp(pitch, 0.0f, 3.0f); }
 
 engine::AnimationCurve Rpm() { return engine::AnimationCurve::Linear(0.0f, 0.0f, 2.0f, 2.0f); }
 
@@ -28,6 +24,8 @@ TEST(EngineSoundRules, PitchAndVolumeTable) {
         {"shift cut", {false, 1.0f, 0, 0.3f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f}, {1.3f, 1.0f, 1.3f}},
         // Target above the source's range is held at 3.
         {"held pitch", {false, 1.0f, 5, 1.0f, 40.0f, 1.0f, 1.0f, 1.0f, 1.0f}, {3.0f, 1.0f, 3.0f}},
+        // Half flow from 2.8 towards the held 3: 2.8 + 0.2 / 2.
+        {"near the top", {false, 1.0f, 5, 1.0f, 40.0f, 2.8f, 1.0f, 2.8f, 0.5f}, {2.9f, 1.0f, 2.9f}},
         // Off throttle: towards 1 + 0.2 × gear and half volume; prevPitch kept.
         {"idle", {false, 0.0f, 3, 0.9f, 20.0f, 2.0f, 1.0f, 2.5f, 0.5f}, {1.8f, 0.75f, 2.5f}},
         // Silenced: volume 0 at once, pitch left alone.
@@ -35,7 +33,7 @@ TEST(EngineSoundRules, PitchAndVolumeTable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const EngineSoundOutput out = EngineSoundStep(c.in, Rpm(), Held);
+        const EngineSoundOutput out = EngineSoundStep(c.in, Rpm());
         EXPECT_NEAR(out.pitch, c.want.pitch, 1e-5f);
         EXPECT_NEAR(out.volume, c.want.volume, 1e-5f);
         EXPECT_NEAR(out.prevPitch, c.want.prevPitch, 1e-5f);

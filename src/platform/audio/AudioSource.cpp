@@ -63,9 +63,11 @@ void AudioSource::SetVolume(float volume) {
 
 void AudioSource::SetPitch(float pitch) {
     Advance();  // the time so far ran at the old pitch
-    pitch_ = std::isnan(pitch) ? 1.0f : std::clamp(pitch, 0.0f, kMaxPitch);
+    pitch_ = HeldPitch(pitch);
     PushParams();
 }
+
+float AudioSource::HeldPitch(float pitch) { return std::isnan(pitch) ? 1.0f : std::clamp(pitch, 0.0f, kMaxPitch); }
 
 void AudioSource::SetLoop(bool loop) {
     Advance();

@@ -33,6 +33,8 @@ public:
     // the value read back is the one held.
     float pitch() const { return pitch_; }
     void SetPitch(float pitch);
+    // The pitch a source holds when set to `pitch`.
+    static float HeldPitch(float pitch);
     bool loop() const { return loop_; }
     void SetLoop(bool loop);
     bool mute() const { return mute_; }
