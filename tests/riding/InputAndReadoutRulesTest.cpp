@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "riding/AxisSmoothing.h"
 #include "riding/SpeedReadout.h"
@@ -59,21 +60,33 @@ TEST(SpeedReadout, RoundsHalfToEvenAndFlagsOverspeedFrom71) {
     EXPECT_EQ(SpeedReadoutKmh(0.0f), 0);
 }
 
-TEST(StuckRule, RaisesOnceAfterTwoSecondsAndResetsOnRelease) {
+TEST(StuckRule, RaisesOnceAtTheStepThatReachesTwoSeconds) {
+    // Steps whose sum is exact in floats, so the step that reaches 2 s is known: 2 / dt.
+    struct Case {
+        float dt;
+        int raisingStep;  // 1-based
+    } const cases[] = {{0.25f, 8}, {0.015625f, 128}, {0.5f, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dt);
+        float timer = 0.0f;
+        bool isStuck = false;
+        std::vector<int> raisedAt;
+        for (int step = 1; step <= 2 * c.raisingStep; ++step) {
+            if (StepStuckRule(timer, isStuck, 1.0f, 0.15f, c.dt, 2.0f, 0.2f)) raisedAt.push_back(step);
+            if (step == c.raisingStep - 1) {
+                EXPECT_FALSE(isStuck);
+            }
+        }
+        EXPECT_EQ(raisedAt, std::vector<int>{c.raisingStep});
+        EXPECT_TRUE(isStuck);
+    }
+}
+
+TEST(StuckRule, ReleasingOrMovingResetsTimerAndLatch) {
     float timer = 0.0f;
     bool isStuck = false;
-    int raised = 0;
-    // 3 s of throttle at 0.15 m/s: one failure, at the step that reaches 2 s.
-    int raisedAt = -1;
-    for (int i = 0; i < 150; ++i) {
-        if (StepStuckRule(timer, isStuck, 1.0f, 0.15f, 0.02f, 2.0f, 0.2f)) {
-            ++raised;
-            raisedAt = i;
-        }
-    }
-    EXPECT_EQ(raised, 1);
-    EXPECT_NEAR(raisedAt, 99, 1);
-    EXPECT_TRUE(isStuck);
+    for (int i = 0; i < 150; ++i) StepStuckRule(timer, isStuck, 1.0f, 0.15f, 0.02f, 2.0f, 0.2f);
+    ASSERT_TRUE(isStuck);
     // Releasing the throttle (|raw| <= 0.1) resets the timer and the latch.
     StepStuckRule(timer, isStuck, 0.1f, 0.15f, 0.02f, 2.0f, 0.2f);
     EXPECT_FLOAT_EQ(timer, 0.0f);
