@@ -26,6 +26,24 @@ TEST_F(Placeholders, OnFootCharacterGetsTheOfferOfItsBikeAndLosesItOnLeaving) {
     }
 }
 
+TEST_F(Placeholders, LeavingOneOfTwoOverlappingTriggersKeepsTheOtherBikesOffer) {
+    BikePlaceholder& free = Park({.id = 1, .unlocked = true});
+    BikePlaceholder& locked = Park({.id = 2, .unlocked = false});
+    WalkIn(free);
+    WalkIn(locked);  // the later trigger's offer replaces the first
+    EXPECT_FALSE(Shown(ui().GetonBikeBtn));
+    EXPECT_TRUE(Shown(ui().UnlockBikeBtn));
+
+    WalkOut(free);
+    EXPECT_FALSE(Shown(ui().GetonBikeBtn));
+    EXPECT_TRUE(Shown(ui().UnlockBikeBtn));
+    EXPECT_EQ(game_->bikePlaceholder.get(), &locked);
+
+    WalkOut(locked);
+    EXPECT_FALSE(Shown(ui().UnlockBikeBtn));
+    EXPECT_EQ(game_->bikePlaceholder.get(), nullptr);
+}
+
 TEST_F(Placeholders, RiddenBikeTaggedPlayerIsIgnored) {
     BikePlaceholder& parked = Park({.unlocked = true});
     engine::GameObject* ridden = engine::GameObject::Create("RiddenBike");
