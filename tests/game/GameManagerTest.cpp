@@ -1,6 +1,5 @@
 // The scene controller's start, settings panel, cameras, put-down spots, protection, ad boards
 // and persisted values.
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,26 +13,13 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Prefab.h"
 #include "platform/net/Browser.h"
+#include "platform/store/TempFolder.h"
 #include "platform/ui/Image.h"
 
 namespace gametest {
 namespace {
 
 using services::LumoRemoteConfig;
-
-// The facade's ad-break pause flag, once the facade has it.
-template <class Ads>
-std::optional<bool> AdBreakPaused(Ads* ads) {
-    if constexpr (requires(Ads& a) { bool(a.PauseAdBreakAds); }) {
-        return ads ? std::optional<bool>(ads->PauseAdBreakAds) : std::nullopt;
-    } else {
-        return std::nullopt;
-    }
-}
-template <class Ads>
-void SetAdBreakPaused(Ads* ads, bool paused) {
-    if constexpr (requires(Ads& a) { a.PauseAdBreakAds = true; }) ads->PauseAdBreakAds = paused;
-}
 
 using GameManagerTest = GameSceneFixture;
 
@@ -47,7 +33,7 @@ TEST_F(GameManagerTest, SceneStartResetsClocksAndVolumeAndTracksTheMode) {
         engine::GameObject* services = engine::GameObject::Create("Services");
         auto* tracker = services->AddComponent<ModeTimeTracker>();
         auto* ads = services->AddComponent<AdsManager>();
-        SetAdBreakPaused(ads, true);
+        ads->PauseAdBreakAds = true;  // as the menu leaves it
         tracker->SwitchMode(c.city ? ModeTimeTracker::GameMode::Track : ModeTimeTracker::GameMode::City);
         engine::Time::SetTimeScale(0.0f);
         engine::AudioListener::SetVolume(0.0f);
@@ -61,9 +47,7 @@ TEST_F(GameManagerTest, SceneStartResetsClocksAndVolumeAndTracksTheMode) {
         EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 1.0f) << c.city;
         EXPECT_EQ(tracker->currentMode, c.mode) << c.city;
         EXPECT_TRUE(tracker->isTracking) << c.city;
-        if (auto paused = AdBreakPaused(ads)) {
-            EXPECT_FALSE(*paused) << c.city;
-        }
+        EXPECT_FALSE(ads->PauseAdBreakAds) << c.city;
     }
 }
 
@@ -289,14 +273,23 @@ TEST_F(GameManagerTest, AdBoardsAreOffByDefault) {
 }
 
 TEST_F(GameManagerTest, CashAndBestStuntTimePersistAtOnce) {
+    enginetest::TempFolder folder;
+    ASSERT_TRUE(engine::PlayerPrefs::Open(folder.Path()));
     EXPECT_EQ(GameManager::Cash(), 0);
     EXPECT_FLOAT_EQ(GameManager::BestStuntTime(), 0.0f);
     GameManager::SetCash(250);
     GameManager::SetBestStuntTime(12.5f);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("Cash"), 250);
-    EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat("BestStuntTime"), 12.5f);
     EXPECT_EQ(GameManager::Cash(), 250);
     EXPECT_FLOAT_EQ(GameManager::BestStuntTime(), 12.5f);
+
+    // A fresh store from the same file, as the next launch opens it.
+    engine::PlayerPrefs::Close();
+    ASSERT_TRUE(engine::PlayerPrefs::Open(folder.Path()));
+    EXPECT_EQ(GameManager::Cash(), 250);
+    EXPECT_FLOAT_EQ(GameManager::BestStuntTime(), 12.5f);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Cash"), 250);
+    EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat("BestStuntTime"), 12.5f);
+    engine::PlayerPrefs::Close();
 }
 
 TEST_F(GameManagerTest, PrivacyPolicyOpensTheConfiguredAddressOnly) {
