@@ -1,5 +1,9 @@
 #include "services/RemoteValueReader.h"
 
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
 namespace services {
 
 namespace {
@@ -7,7 +11,38 @@ std::shared_ptr<RemoteValueReader>& Slot() {
     static std::shared_ptr<RemoteValueReader> reader = std::make_shared<RemoteValueReader>();
     return reader;
 }
+
+bool IsListOfTexts(const nlohmann::json& value) {
+    if (!value.is_array()) return false;
+    for (const nlohmann::json& item : value) {
+        if (!item.is_string()) return false;
+    }
+    return true;
+}
 }  // namespace
+
+bool RemoteValueReader::ReadBool(std::string_view key, bool fallback) {
+    const std::optional<nlohmann::json> value = Find(key);
+    return value && value->is_boolean() ? value->get<bool>() : fallback;
+}
+
+int RemoteValueReader::ReadInt(std::string_view key, int fallback) {
+    const std::optional<nlohmann::json> value = Find(key);
+    if (!value || !value->is_number()) return fallback;
+    const double number = std::trunc(value->get<double>());
+    // Converting a number outside int would be undefined.
+    if (!(number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max())) return fallback;
+    return static_cast<int>(number);
+}
+
+std::vector<std::string> RemoteValueReader::ReadStringList(std::string_view key, std::vector<std::string> fallback) {
+    const std::optional<nlohmann::json> value = Find(key);
+    if (!value) return fallback;
+    const nlohmann::json list =
+        value->is_string() ? nlohmann::json::parse(value->get<std::string>(), nullptr, false) : *value;
+    if (!IsListOfTexts(list)) throw std::runtime_error(std::string(key) + " is not a JSON list of texts");
+    return list.get<std::vector<std::string>>();
+}
 
 RemoteValueReader& RemoteValueReader::Current() { return *Slot(); }
 

@@ -1,23 +1,31 @@
 #pragma once
 // Typed reads of remote-configuration keys, each with the default to keep when the key is
-// absent. The remote-configuration service installs a reader that knows fetched values; until
-// then every read returns its default.
+// absent. The remote-configuration service installs a reader that finds fetched values; until
+// then every read returns its default. The conversions from a fetched value are the game's and
+// the same for every source.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 namespace services {
 
 class RemoteValueReader {
 public:
     virtual ~RemoteValueReader() = default;
-    virtual bool ReadBool(std::string_view key, bool fallback) { return (void)key, fallback; }
-    virtual int ReadInt(std::string_view key, int fallback) { return (void)key, fallback; }
-    // Throws std::runtime_error when the key holds something other than a JSON list of texts.
-    virtual std::vector<std::string> ReadStringList(std::string_view key, std::vector<std::string> fallback) {
-        return (void)key, fallback;
-    }
+    // The fetched value of `key`, absent when the key was not fetched.
+    virtual std::optional<nlohmann::json> Find(std::string_view key) { return (void)key, std::nullopt; }
+
+    // A JSON boolean; anything else keeps the fallback.
+    bool ReadBool(std::string_view key, bool fallback);
+    // A number, its fraction cut off; anything else, or a number outside int, keeps the fallback.
+    int ReadInt(std::string_view key, int fallback);
+    // A text holding a JSON list of texts (or such a list itself).
+    // Throws std::runtime_error when the key holds anything else.
+    std::vector<std::string> ReadStringList(std::string_view key, std::vector<std::string> fallback);
 
     static RemoteValueReader& Current();
     static void Install(std::shared_ptr<RemoteValueReader> reader);  // null restores the defaults-only reader

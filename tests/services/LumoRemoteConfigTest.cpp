@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <map>
+#include <optional>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -16,24 +16,13 @@ using services::RemoteValueReader;
 
 namespace {
 
-// Serves values from a JSON object as a fetched configuration would.
+// Hands over fetched values as they came, for the game's reader to convert.
 class JsonReader : public RemoteValueReader {
 public:
     explicit JsonReader(nlohmann::json values) : values_(std::move(values)) {}
-    bool ReadBool(std::string_view key, bool fallback) override {
+    std::optional<nlohmann::json> Find(std::string_view key) override {
         auto it = values_.find(std::string(key));
-        return it != values_.end() && it->is_boolean() ? it->get<bool>() : fallback;
-    }
-    int ReadInt(std::string_view key, int fallback) override {
-        auto it = values_.find(std::string(key));
-        return it != values_.end() && it->is_number() ? static_cast<int>(it->get<double>()) : fallback;
-    }
-    std::vector<std::string> ReadStringList(std::string_view key, std::vector<std::string> fallback) override {
-        auto it = values_.find(std::string(key));
-        if (it == values_.end()) return fallback;
-        auto parsed = nlohmann::json::parse(it->get<std::string>(), nullptr, false);
-        if (!parsed.is_array()) throw std::runtime_error("deviceIds is not a JSON list");
-        return parsed.get<std::vector<std::string>>();
+        return it != values_.end() ? std::optional<nlohmann::json>(*it) : std::nullopt;
     }
 
 private:
@@ -106,4 +95,22 @@ TEST_F(LumoRemoteConfigTest, MalformedDeviceListEndsThePassAfterTheKeysBeforeIt)
                  std::runtime_error);
     EXPECT_FALSE(LumoRemoteConfig::Use_AppOpen_Ad);
     EXPECT_FALSE(LumoRemoteConfig::Intr_paus) << "keys after the bad list keep their values";
+}
+
+TEST_F(LumoRemoteConfigTest, FetchedValuesOfTheWrongKindKeepTheCurrentValue) {
+    Fetch({{"Use_AppOpen_Ad", "false"}, {"Rate_us_popup", "90"}, {"adDelayTime_sdk", 1e12},
+           {"Inter_timer_ad", -0.5}, {"Intr_paus", 1}, {"deviceIds", nlohmann::json::array({"a", "b"})}});
+    EXPECT_TRUE(LumoRemoteConfig::Use_AppOpen_Ad) << "a text is not a boolean";
+    EXPECT_EQ(LumoRemoteConfig::Rate_us_popup, 60) << "a text is not a number";
+    EXPECT_EQ(LumoRemoteConfig::adDelayTime_sdk, 10) << "beyond int";
+    EXPECT_EQ(LumoRemoteConfig::timerAdDelay, 60) << "-0.5 cuts to 0, which is no time";
+    EXPECT_FALSE(LumoRemoteConfig::Intr_paus) << "a number is not a boolean";
+    EXPECT_EQ(LumoRemoteConfig::deviceIds, (std::vector<std::string>{"a", "b"}));
+}
+
+TEST_F(LumoRemoteConfigTest, ADeviceListHoldingAnythingButTextsIsMalformed) {
+    for (const char* list : {R"(["a", 3])", "not json", R"("a")"}) {
+        SCOPED_TRACE(list);
+        EXPECT_THROW(Fetch({{"deviceIds", list}}), std::runtime_error);
+    }
 }
