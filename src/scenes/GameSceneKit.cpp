@@ -78,6 +78,8 @@ void AddRideControls(GameManager& game, const GameHud& hud) {
                                                  &ride.wheelie->gameObject(), &ride.stoppie->gameObject(),
                                                  &ride.joystick->gameObject()};
     for (const auto& stunt : hud.stunts) controls.push_back(&stunt->gameObject());
+    // The ride cameras' button: on foot there is one view only.
+    controls.push_back(&hud.camera->gameObject());
     for (engine::GameObject* control : controls) {
         game.BikeContollerThings.push_back(control);
         control->SetActive(false);

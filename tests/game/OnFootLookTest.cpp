@@ -110,8 +110,11 @@ TEST_F(OnFootLookTest, TheFollowCameraTurnsWithTheDragAndWalkingFollowsTheView) 
     UiTestPointer::Release();
     Run(1.0);
     EXPECT_NEAR(c.targetYaw(), 90.0f, 1e-3f);
-    // The camera sits 0.5 m right of the shoulder and aims at it, so it looks a little left.
-    const float aim = 90.0f - std::atan2(0.5f, 4.0f) * engine::Mathf::Rad2Deg;
+    // The camera sits beside and behind the shoulder and aims at a point ahead, a little to
+    // the side of its own line; all in the turned frame of the camera root.
+    const engine::VirtualCamera& follow = *scenes::OnFootFollowCamera(*player_);
+    const glm::vec3 ahead = follow.LookAt->localPosition() - follow.followOffset;
+    const float aim = 90.0f + std::atan2(ahead.x, ahead.z) * engine::Mathf::Rad2Deg;
     EXPECT_NEAR(std::abs(engine::Mathf::DeltaAngle(camera_->transform().eulerAngles().y, aim)), 0.0f, 1.0f);
 
     engine::Input::FeedKey(engine::KeyCode::W, true);  // through the HUD's joystick

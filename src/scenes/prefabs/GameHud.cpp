@@ -17,6 +17,7 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiBuilder.h"
 #include "platform/ui/UiKeyBinding.h"
+#include "scenes/prefabs/KeyHint.h"
 
 namespace scenes {
 
@@ -159,7 +160,7 @@ void BuildStuntButtons(GameHud& hud, engine::Transform& root) {
         engine::Button* button = MakeButton(root, kStuntButtonNames[i], fmt::format("STUNT {}", i + 1), {0.0f, 0.5f},
                                             {125.0f, y}, {190.0f, 100.0f},
                                             OnGame([i](GameManager& g) { g.PerformStunt(i); }));
-        button->gameObject().AddComponent<engine::UiKeyBinding>(keys[i]);
+        BindKey(button->gameObject(), keys[i]);
         button->gameObject().SetActive(false);
         hud.stunts.push_back(button);
     }
@@ -186,7 +187,11 @@ GameHud BuildGameHud() {
     hud.getOff = MakeButton(root, "GetOffBikeButton", "GET OFF", {0.5f, 0.0f}, {0.0f, 80.0f}, {260.0f, 100.0f},
                             OnGame([](GameManager& g) { g.GetOffBike(); }));
     ui.GetoffBikeBtn = &hud.getOff->gameObject();
-    for (engine::Button* b : {hud.getOn.get(), hud.unlock.get(), hud.getOff.get()}) b->gameObject().SetActive(false);
+    // One key for all three: only one of them shows at a time.
+    for (engine::Button* b : {hud.getOn.get(), hud.unlock.get(), hud.getOff.get()}) {
+        BindKey(b->gameObject(), engine::KeyCode::E);
+        b->gameObject().SetActive(false);
+    }
 
     BuildStuntButtons(hud, root);
 
@@ -194,6 +199,8 @@ GameHud BuildGameHud() {
                             OnGame([](GameManager& g) { g.SwitchCamera(); }));
     hud.pause = MakeButton(root, "PauseButton", "II", {1.0f, 1.0f}, {-420.0f, -200.0f}, {220.0f, 90.0f},
                            OnGame([](GameManager& g) { CallPause(g, true); }));
+    BindKey(hud.camera->gameObject(), engine::KeyCode::C);
+    BindKey(hud.pause->gameObject(), engine::KeyCode::Escape, engine::KeyCode::P);
     hud.settings = UiBuilder::CreateButton(root, "SettingsButton", "SETTINGS", {1.0f, 1.0f}, {-420.0f, -320.0f},
                                            {220.0f, 90.0f});
     BuildProtection(hud, ui, root);
@@ -223,6 +230,8 @@ GameHud BuildGameHud() {
     engine::Transform& pp = pausePanel->transform();
     hud.resume = MakeButton(pp, "ResumeButton", "RESUME", {0.5f, 0.5f}, {0.0f, 60.0f}, {320.0f, 110.0f},
                             OnGame([](GameManager& g) { CallPause(g, false); }));
+    // The key that paused resumes: the panel covers the pause button meanwhile.
+    BindKey(hud.resume->gameObject(), engine::KeyCode::Escape, engine::KeyCode::P);
     MakeButton(pp, "RestartButton", "RESTART", {0.5f, 0.5f}, {-170.0f, -100.0f}, {300.0f, 110.0f},
                OnGame([](GameManager& g) { CallRestart(g); }));
     MakeButton(pp, "HomeButton", "HOME", {0.5f, 0.5f}, {170.0f, -100.0f}, {300.0f, 110.0f},

@@ -1,34 +1,30 @@
 #include "scenes/prefabs/OnFootBody.h"
 
-#include <string>
-
+#include "game/OnFootGait.h"
+#include "platform/anim/RiderSkeleton.h"
 #include "platform/core/GameObject.h"
-#include "platform/render/MeshRenderer.h"
+#include "platform/physics/CharacterController.h"
+#include "scenes/prefabs/RiderModel.h"
 
 namespace scenes {
 
 namespace {
 
-using engine::Color;
-using engine::PrimitiveType;
-
-void Mesh(engine::GameObject& parent, std::string name, PrimitiveType shape, glm::vec3 position, glm::vec3 scale,
-          Color color, int layer) {
-    engine::GameObject* go = engine::GameObject::Create(std::move(name), &parent.transform());
-    go->transform().SetLocalPosition(position);
-    go->transform().SetLocalScale(scale);
-    go->layer = layer;
-    go->AddComponent<engine::MeshRenderer>(shape, engine::Material::Solid(color));
+void SetLayer(engine::GameObject& object, int layer) {
+    object.layer = layer;
+    for (engine::Transform* child : object.transform().children()) SetLayer(child->gameObject(), layer);
 }
 
 }  // namespace
 
-void AddOnFootBody(engine::GameObject& root, float radius, float height, float centerY, int layer) {
-    // The unit capsule is 1 m wide and 2 m tall.
-    Mesh(root, "Body", PrimitiveType::Capsule, {0.0f, centerY, 0.0f}, {2.0f * radius, height * 0.5f, 2.0f * radius},
-         Color(0.85f, 0.55f, 0.15f), layer);
-    Mesh(root, "Visor", PrimitiveType::Box, {0.0f, centerY + height * 0.34f, radius - 0.04f}, {0.32f, 0.1f, 0.14f},
-         Color(0.12f, 0.12f, 0.15f), layer);
+void AddOnFootBody(engine::GameObject& root, int layer) {
+    engine::GameObject* body = rider::Empty(root.transform(), "Body");
+    engine::RiderSkeleton& skeleton = engine::RiderSkeleton::Create(body->transform(), rider::Bones());
+    rider::AddRiderMeshes(skeleton);
+    SetLayer(*body, layer);
+    auto* gait = root.AddComponent<OnFootGait>();
+    gait->skeleton = &skeleton;
+    gait->controller = root.GetComponent<engine::CharacterController>();
 }
 
 }  // namespace scenes

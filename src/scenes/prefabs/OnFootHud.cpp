@@ -12,6 +12,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiBuilder.h"
+#include "scenes/prefabs/KeyHint.h"
 
 namespace scenes {
 
@@ -20,13 +21,16 @@ namespace {
 using engine::Color;
 using engine::UiBuilder;
 
-OnFootHoldButton* HoldButton(engine::Transform& parent, std::string name, std::string label, glm::vec2 position) {
+OnFootHoldButton* HoldButton(engine::Transform& parent, std::string name, std::string label, glm::vec2 position,
+                             engine::KeyCode key) {
     const Color pad(0.15f, 0.15f, 0.2f, 0.75f);
     engine::Image* image = UiBuilder::CreateImage(parent, name, {1.0f, 0.0f}, position, {180.0f, 180.0f}, pad);
     image->shape = engine::ImageShape::Ellipse;
     engine::Text* text = UiBuilder::CreateText(image->gameObject().transform(), "Text", std::move(label), {0.5f, 0.5f},
                                                {0.0f, 0.0f}, {180.0f, 180.0f}, 40.0f);
     text->raycastTarget = false;
+    // The key itself reaches the walker through its input actions.
+    ShowKeyOn(image->gameObject(), key);
     return image->gameObject().AddComponent<OnFootHoldButton>();
 }
 
@@ -45,8 +49,8 @@ OnFootHud BuildOnFootHud(OnFootController& player) {
     hud.look = look;
 
     hud.joystick = UiBuilder::CreateJoystick(root, "MoveJoystick", {0.0f, 0.0f}, {260.0f, 260.0f}, 300.0f, true);
-    hud.jump = HoldButton(root, "JumpButton", "JUMP", {-160.0f, 200.0f});
-    hud.sprint = HoldButton(root, "SprintButton", "RUN", {-380.0f, 140.0f});
+    hud.jump = HoldButton(root, "JumpButton", "JUMP", {-160.0f, 200.0f}, engine::KeyCode::Space);
+    hud.sprint = HoldButton(root, "SprintButton", "RUN", {-380.0f, 140.0f}, engine::KeyCode::LeftShift);
 
     auto* touch = canvas->AddComponent<OnFootTouchInput>();
     touch->inputs = player.GetComponent<OnFootInputs>();

@@ -22,8 +22,11 @@ constexpr float kHeight = 1.8f;                      // (m)
 constexpr float kRadius = 0.28f;                     // (m)
 constexpr glm::vec3 kCapsuleCenter{0.0f, 0.93f, 0.0f};  // (m)
 constexpr glm::vec3 kCameraRoot{0.0f, 1.375f, 0.0f};    // shoulder height (m)
-// Behind the shoulder, in the camera root's turned frame (m).
-constexpr glm::vec3 kCameraOffset{0.5f, 0.2f, -4.0f};
+// Behind, beside and well above the walker, in the camera root's turned frame (m): the view
+// passes over its head and shoulder, so a bike ahead is not hidden behind the body.
+constexpr glm::vec3 kCameraOffset{1.0f, 1.25f, -4.6f};
+// What the camera aims at: a point on the way ahead, not the walker's back (camera root frame, m).
+constexpr glm::vec3 kLookAhead{0.3f, -0.4f, 10.0f};
 
 engine::GameObject* Child(engine::GameObject& parent, std::string name, glm::vec3 position, int layer) {
     engine::GameObject* go = engine::GameObject::Create(std::move(name), &parent.transform());
@@ -57,12 +60,12 @@ void BuildOnFoot(engine::GameObject& root, const OnFootPrefabOptions& options) {
     engine::GameObject* follow = Child(root, kOnFootFollowCamera, kCameraRoot + kCameraOffset, options.layer);
     auto* camera = follow->AddComponent<engine::VirtualCamera>();
     camera->Follow = &cameraRoot->transform();
-    camera->LookAt = &cameraRoot->transform();
+    camera->LookAt = &Child(*cameraRoot, kOnFootLookAhead, kLookAhead, options.layer)->transform();
     camera->bindingMode = engine::BindingMode::LockToTarget;
     camera->followOffset = kCameraOffset;
     camera->damping = {0.1f, 0.1f, 0.1f};
 
-    if (options.visuals) AddOnFootBody(root, kRadius, kHeight, kCapsuleCenter.y, options.layer);
+    if (options.visuals) AddOnFootBody(root, options.layer);
 }
 
 }  // namespace

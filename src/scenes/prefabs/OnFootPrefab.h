@@ -27,6 +27,7 @@ struct OnFootPrefabOptions {
 inline constexpr const char* kOnFootName = "Player";
 inline constexpr const char* kOnFootCameraRoot = "PlayerCameraRoot";
 inline constexpr const char* kOnFootFollowCamera = "PlayerFollowCamera";
+inline constexpr const char* kOnFootLookAhead = "PlayerLookAhead";
 
 engine::Prefab MakeOnFootPrefab(const OnFootPrefabOptions& options = {});
 

@@ -7,7 +7,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiBuilder.h"
-#include "platform/ui/UiKeyBinding.h"
+#include "scenes/prefabs/KeyHint.h"
 
 namespace scenes {
 
@@ -28,7 +28,7 @@ TarvelScripts::MobileButtonHandler* HoldButton(engine::Transform& parent, std::s
     text->raycastTarget = false;
     auto* handler = go.AddComponent<TarvelScripts::MobileButtonHandler>();
     handler->direction = direction;
-    go.AddComponent<engine::UiKeyBinding>(key, alternate);
+    BindKey(go, key, alternate);
     return handler;
 }
 

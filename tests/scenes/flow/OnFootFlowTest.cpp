@@ -1,0 +1,212 @@
+// A new player's first minute in the track scene: what the on-foot camera shows, walking with
+// the keys, getting on and off by key, and the camera button pressed on foot.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <glm/geometric.hpp>
+
+#include "game/BikePlaceholder.h"
+#include "game/GameManager.h"
+#include "game/UIManager.h"
+#include "platform/camera/VirtualCamera.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/input/Input.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/ButtonLookup.h"
+#include "platform/ui/Joystick.h"
+#include "scenes/ArenaScene.h"
+#include "scenes/prefabs/OnFootPrefab.h"
+#include "GameProcess.h"
+
+namespace {
+
+using scenetest::GameProcess;
+constexpr double kFrame = GameProcess::kFrame;
+constexpr int kFreeBike = 1;
+
+class OnFootFlowTest : public ::testing::Test {
+protected:
+    OnFootFlowTest() {
+        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+        dataDir_ = std::filesystem::temp_directory_path() / ("onfoot_flow_" + std::to_string(stamp));
+        std::filesystem::create_directories(dataDir_);
+        engine::Input::SetScreenSize(1280, 720);
+        process_ = std::make_unique<GameProcess>(dataDir_, scenes::kArenaSceneName);
+    }
+    ~OnFootFlowTest() override {
+        process_.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(dataDir_, ignored);
+    }
+
+    void Run(double seconds, const std::function<void()>& each = {}) {
+        const int frames = static_cast<int>(seconds / kFrame + 0.5);
+        for (int i = 0; i < frames; ++i) {
+            if (each) each();
+            process_->Tick();
+        }
+    }
+    bool RunUntil(const std::function<bool()>& done, double seconds, const std::function<void()>& each = {}) {
+        const int frames = static_cast<int>(seconds / kFrame);
+        for (int i = 0; i < frames; ++i) {
+            if (done()) return true;
+            if (each) each();
+            process_->Tick();
+        }
+        return done();
+    }
+    void Tap(engine::KeyCode key) {
+        engine::Input::FeedKey(key, true);
+        process_->Tick(2);
+        engine::Input::FeedKey(key, false);
+        process_->Tick(2);
+    }
+
+    static GameManager& Game() { return *GameManager::Instance; }
+    static engine::GameObject& Player() { return *Game().Player; }
+    static engine::Transform& View() { return engine::Camera::main()->transform(); }
+    static float ViewYaw() { return engine::Camera::main()->transform().eulerAngles().y; }
+    static bool Shown(const engine::Ref<engine::GameObject>& object) { return object && object->activeInHierarchy(); }
+
+    static BikePlaceholder* Placeholder(int id) {
+        for (const auto& go : engine::SceneManager::GetActiveScene().objects()) {
+            if (auto* p = go->GetComponent<BikePlaceholder>(); p && p->BikeRefID == id) return p;
+        }
+        return nullptr;
+    }
+    static engine::Joystick& Stick() {
+        return *engine::GameObject::Find("MoveJoystick")->GetComponent<engine::Joystick>();
+    }
+
+    // Walks straight at `goal` with the stick until `arrived`.
+    bool WalkTo(glm::vec3 goal, const std::function<bool()>& arrived) {
+        const bool ok = RunUntil(arrived, 40.0, [&] {
+            const glm::vec3 d = goal - Player().transform().position();
+            const float angle = std::atan2(d.x, d.z) - glm::radians(ViewYaw());
+            Stick().SetInput({std::sin(angle), std::cos(angle)});
+        });
+        Stick().SetInput(glm::vec2(0.0f));
+        process_->Tick(10);
+        return ok;
+    }
+
+    std::filesystem::path dataDir_;
+    std::unique_ptr<GameProcess> process_;
+};
+
+// Shortest distance between the segments ab and cd.
+float SegmentDistance(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d) {
+    float best = 1e9f;
+    for (int i = 0; i <= 200; ++i) {
+        const glm::vec3 p = a + (b - a) * (static_cast<float>(i) / 200.0f);
+        const glm::vec3 cd = d - c;
+        const float t = std::clamp(glm::dot(p - c, cd) / glm::dot(cd, cd), 0.0f, 1.0f);
+        best = std::min(best, glm::length(p - (c + cd * t)));
+    }
+    return best;
+}
+
+TEST_F(OnFootFlowTest, TheStartViewShowsTheWayAheadAndTheFirstBikeUncovered) {
+    Run(1.0);
+    const engine::Camera& camera = *engine::Camera::main();
+    const BikePlaceholder* bike = Placeholder(kFreeBike);
+    ASSERT_NE(bike, nullptr);
+    const engine::Transform& parked = bike->transform();
+    const glm::vec3 eye = camera.transform().position();
+    // The walker's body: its capsule's axis, widened by its radius.
+    const auto* capsule = Player().GetComponent<engine::CharacterController>();
+    const glm::vec3 base = Player().transform().position();
+    const glm::vec3 bottom = base + glm::vec3(0.0f, capsule->radius, 0.0f);
+    const glm::vec3 top = base + glm::vec3(0.0f, capsule->height - capsule->radius, 0.0f);
+
+    for (glm::vec3 local : {glm::vec3(0.0f, 0.5f, 0.0f), glm::vec3(0.0f, 1.0f, 0.0f), glm::vec3(0.0f, 0.6f, 0.8f),
+                            glm::vec3(0.0f, 0.6f, -0.8f)}) {
+        const glm::vec3 point = parked.TransformPoint(local);
+        const glm::vec3 seen = camera.WorldToViewportPoint(point);
+        EXPECT_GT(seen.z, 0.0f) << "in front of the camera";
+        EXPECT_TRUE(seen.x > 0.05f && seen.x < 0.95f && seen.y > 0.05f && seen.y < 0.95f)
+            << "on screen: " << seen.x << ", " << seen.y;
+        EXPECT_GT(SegmentDistance(eye, point, bottom, top), capsule->radius + 0.05f) << "the walker stands in the way";
+        const glm::vec3 ray = point - eye;
+        engine::RaycastHit hit;
+        EXPECT_FALSE(engine::Physics::Raycast(eye, glm::normalize(ray), hit, glm::length(ray) - 0.3f,
+                                              engine::Physics::DefaultRaycastLayers,
+                                              engine::QueryTriggerInteraction::Ignore))
+            << "hidden behind " << (hit.collider ? hit.collider->gameObject().name : "?");
+    }
+    // The way ahead: the view looks along the track, a little down, not at the walker's back.
+    const glm::vec3 forward = View().forward();
+    EXPECT_GT(glm::dot(forward, Player().transform().forward()), 0.9f);
+    EXPECT_LT(forward.y, 0.0f);
+    EXPECT_GT(forward.y, -0.35f);
+}
+
+TEST_F(OnFootFlowTest, SideKeysWalkSidewaysLikeTheStickInsteadOfTurningOnTheSpot) {
+    Run(0.5);
+    const float yaw = ViewYaw();
+    const glm::vec3 right = View().right();
+    const glm::vec3 start = Player().transform().position();
+    engine::Input::FeedKey(engine::KeyCode::A, true);
+    Run(1.5);
+    engine::Input::FeedKey(engine::KeyCode::A, false);
+    Run(0.3);
+    const glm::vec3 byKey = Player().transform().position() - start;
+    EXPECT_LT(glm::dot(byKey, right), -2.0f) << "A walks to the left of the view";
+    EXPECT_NEAR(std::remainder(ViewYaw() - yaw, 360.0f), 0.0f, 5.0f) << "the view does not swing round";
+
+    // The stick pushed left does the same.
+    const glm::vec3 middle = Player().transform().position();
+    Run(1.5, [] { Stick().SetInput({-1.0f, 0.0f}); });
+    Stick().SetInput(glm::vec2(0.0f));
+    Run(0.3);
+    const glm::vec3 byStick = Player().transform().position() - middle;
+    EXPECT_NEAR(glm::dot(byStick, right), glm::dot(byKey, right), 0.5f);
+    EXPECT_NEAR(std::remainder(ViewYaw() - yaw, 360.0f), 0.0f, 5.0f);
+}
+
+TEST_F(OnFootFlowTest, RideAndGetOffEachHaveAKeyShownOnTheirButton) {
+    BikePlaceholder* bike = Placeholder(kFreeBike);
+    ASSERT_NE(bike, nullptr);
+    ASSERT_TRUE(WalkTo(bike->transform().position(), [&] { return Game().bikePlaceholder.get() == bike; }));
+    UIManager& ui = *UIManager::Instance;
+    ASSERT_TRUE(Shown(ui.GetonBikeBtn));
+    EXPECT_NE(ui.GetonBikeBtn->transform().Find("Text"), nullptr);
+
+    Tap(engine::KeyCode::E);
+    ASSERT_NE(Game().RiddenBike(), nullptr) << "E gets on";
+    EXPECT_TRUE(Game().RiddenBike()->activeSelf());
+    Run(1.0);
+    EXPECT_TRUE(Shown(ui.GetoffBikeBtn));
+    Tap(engine::KeyCode::E);
+    EXPECT_FALSE(Game().RiddenBike()->activeSelf()) << "E gets off";
+    EXPECT_TRUE(Player().activeSelf());
+}
+
+TEST_F(OnFootFlowTest, TheCameraButtonOnFootNeverLeavesTheWalkerOutOfView) {
+    Run(0.5);
+    for (int press = 0; press < 4; ++press) {
+        engine::ClickButtonByName("CameraButton");
+        Tap(engine::KeyCode::C);
+        Run(0.5);
+        const engine::VirtualCamera* live = engine::VirtualCamera::Live();
+        ASSERT_NE(live, nullptr);
+        EXPECT_EQ(live, scenes::OnFootFollowCamera(Player())) << "press " << press;
+        const glm::vec3 seen =
+            engine::Camera::main()->WorldToViewportPoint(Player().transform().position() + glm::vec3(0, 1, 0));
+        EXPECT_TRUE(seen.z > 0.0f && seen.x > 0.0f && seen.x < 1.0f && seen.y > 0.0f && seen.y < 1.0f);
+    }
+}
+
+}  // namespace
