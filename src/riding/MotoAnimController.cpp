@@ -6,6 +6,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/anim/Rig.h"
 #include "platform/anim/RigConstraint.h"
+#include "platform/core/Application.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/math/Mathf.h"
@@ -47,7 +48,9 @@ float MotoAnimController::ForwardSpeed() const {
 
 void MotoAnimController::Update() {
     const float dt = engine::Time::deltaTime();
-    if (characterGeometry && externalCharacter && engine::Input::GetKeyDown(engine::KeyCode::Return) &&
+    // Return and R are desktop debug keys: they act only with --debug-keys.
+    const bool debugKeys = engine::Application::debugKeysEnabled();
+    if (debugKeys && characterGeometry && externalCharacter && engine::Input::GetKeyDown(engine::KeyCode::Return) &&
         ForwardSpeed() <= kStandStillSpeed && waitTime == 0.0f) {
         ToggleOnBike();
     }
@@ -62,7 +65,7 @@ void MotoAnimController::Update() {
 
     if (motoStatus && motoStatus->dislodged) {
         Show(characterGeometry.get(), false);
-        if (engine::Input::GetKeyDown(engine::KeyCode::R)) Revive();
+        if (debugKeys && engine::Input::GetKeyDown(engine::KeyCode::R)) Revive();
         return;
     }
     if (isAirborne || (motoStatus && !motoStatus->onBike)) return;

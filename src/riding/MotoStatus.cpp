@@ -11,6 +11,7 @@
 #include "platform/core/Time.h"
 #include "platform/math/Rotation.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
 #include "riding/MotoController.h"
@@ -28,6 +29,8 @@ void MotoStatus::OnCollisionEnter(const engine::Collision& collision) {
     GameManager* game = GameManager::Instance.get();
     // A wheel and the frame may both report one crash; the rider is thrown off once.
     if (!game || !game->OpenWorldMode || dislodged) return;
+    // A police contact is a bust, never a crash: the stunt rules end that run.
+    if (collision.collider && collision.collider->CompareTag("Police")) return;
     const float impact = glm::length(collision.relativeVelocity);
     if (!(impact > impactThreshold) || !ragdollPrefab) return;
     engine::Debug::Log(fmt::format("Collision detected with impact: {}", impact));
@@ -62,6 +65,7 @@ void MotoStatus::ThrowOff() {
     }
     // The rider leaves from the seat with the bike's speed; the template makes the body.
     if (ragdollPrefab) {
+        ragdollPrefab.localScale = glm::vec3(kRagdollScale);
         const engine::Transform& t = transform();
         instantiatedRagdoll = engine::Instantiate(ragdollPrefab, t.position(), t.rotation());
         if (rb && instantiatedRagdoll) {

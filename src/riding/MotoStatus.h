@@ -33,6 +33,7 @@ public:
 
     static constexpr float kStandRate = 5.0f;      // Stand-up and park progress per second
     static constexpr float kParkedRollDegrees = 5.0f;  // Lean of a bike on its stand (degrees)
+    static constexpr float kRagdollScale = 1.16f;  // Scale of the ragdoll template when a rider is thrown
     static constexpr float kToggleDelay = 0.25f;   // Controller switch delay without spare colliders (s)
 
     // 1 stands the bike up for riding, 0 parks it; anything else does nothing.

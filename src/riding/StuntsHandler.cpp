@@ -196,12 +196,16 @@ void StuntsHandler::AbortStunt() {
 }
 
 void StuntsHandler::OnCollisionEnter(const engine::Collision& collision) {
-    if (OtherTagged(collision, "Police") && !hasCrashed) Busted();
+    if (OtherTagged(collision, "Police")) PoliceContact();
     if (OtherTagged(collision, "Ground")) GroundContact(collision);
 }
 
 void StuntsHandler::OnCollisionExit(const engine::Collision& collision) {
     if (OtherTagged(collision, "Ground")) rearGrounded = false;
+}
+
+void StuntsHandler::PoliceContact() {
+    if (!hasCrashed) Busted();
 }
 
 void StuntsHandler::Busted() {

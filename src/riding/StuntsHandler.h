@@ -71,6 +71,8 @@ public:
     void HideStuntUI();
     void EndStuntSafely();
     void UpdateUI();
+    // A police car touched the bike (its frame or a wheel): busted, once per run.
+    void PoliceContact();
     float GetPitchAngle() const;
 
     int ExecutionOrder() const override { return RidingOrder::kStuntsHandler; }

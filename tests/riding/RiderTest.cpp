@@ -8,6 +8,7 @@
 #include "GameFakes.h"
 #include "RideFixture.h"
 #include "platform/anim/TwoBoneIKConstraint.h"
+#include "platform/core/Application.h"
 #include "platform/math/Rotation.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "riding/MobileController.h"
@@ -33,6 +34,13 @@ protected:
         pose_ = rider->gameObject().GetComponent<MotoProceduralIKHandler>();
         status_ = bike().GetComponent<MotoStatus>();
         ASSERT_TRUE(anim_ && pose_ && status_);
+        // Return and R are debug keys; the cases below that press them need the flag.
+        engine::Application::SetDebugKeysEnabled(true);
+    }
+
+    void TearDown() override {
+        engine::Application::SetDebugKeysEnabled(false);
+        RideFixture::TearDown();
     }
 
     // Holds the bike's state as the test writes it: the controller would overwrite it each step.
@@ -158,6 +166,27 @@ TEST_F(RiderFixture, ReturnGetsOffOnlyAtAStandstillAndOncePerLock) {
     EXPECT_LT(glm::distance(standing->transform().position(), bike().transform().position()), 1.0f);
 }
 
+TEST_F(RiderFixture, ReturnAndRActOnlyWithTheDebugKeysFlag) {
+    auto* game = AddManager<RecordingGameManager>("GameManager");
+    game->IsGameOver = false;
+    anim().externalCharacter = engine::GameObject::Create("StandingRider");
+    for (bool flag : {false, true}) {  // getting off comes last: the flag-off case must stay on
+        SCOPED_TRACE(flag ? "with --debug-keys" : "without --debug-keys");
+        engine::Application::SetDebugKeysEnabled(flag);
+        status().dislodged = true;
+        stunts().hasCrashed = true;
+        Run(0.5);
+        Press(engine::KeyCode::R);
+        Run(0.5);
+        EXPECT_EQ(status().dislodged, !flag) << "R brings a thrown-off rider back";
+        status().dislodged = false;
+        stunts().hasCrashed = false;
+        Run(0.5, [&] { StopEveryBody(); });
+        Press(engine::KeyCode::Return);
+        EXPECT_EQ(status().onBike, !flag) << "Return gets off at a standstill";
+    }
+}
+
 TEST_F(RiderFixture, ReturnDoesNothingWithoutAStandingCopy) {
     Press(engine::KeyCode::Return);
     Run(0.5);
@@ -205,6 +234,27 @@ TEST_F(RiderFixture, ThrownOffRiderTumblesOnTheGroundInOnePiece) {
     const glm::vec3 seat = riderHips->position();
     status().dislodged = true;
     Run(kFrame);
+    ASSERT_TRUE(status().instantiatedRagdoll);
+    {
+        // Thrown in this frame's update, so the bones still stand as built. The template is
+        // thrown at 1.16 times its size and then fits the seated rider: every bone as far from
+        // the one it hangs on as the seated rider's, every collider built at its size in metres.
+        engine::GameObject& thrown = *status().instantiatedRagdoll;
+        EXPECT_EQ(thrown.transform().localScale(), glm::vec3(MotoStatus::kRagdollScale));
+        std::vector<engine::Rigidbody*> parts;
+        thrown.GetComponentsInChildren(parts);
+        ASSERT_GE(parts.size(), 10u);
+        for (engine::Rigidbody* part : parts) {
+            engine::Transform& bone = part->transform();
+            const std::string& name = bone.gameObject().name;
+            engine::Transform* seated = bike().transform().FindDeep(name);
+            ASSERT_TRUE(seated && seated->parent() && bone.parent()) << name;
+            EXPECT_NEAR(glm::distance(bone.position(), bone.parent()->position()),
+                        glm::distance(seated->position(), seated->parent()->position()), 0.005f)
+                << name;
+            EXPECT_NEAR(bone.lossyScale().x, 1.0f, 1e-4f) << name;
+        }
+    }
     Run(kFrame);
     ASSERT_TRUE(status().instantiatedRagdoll);
     engine::GameObject& ragdoll = *status().instantiatedRagdoll;

@@ -88,6 +88,7 @@ int RunGame(int argc, char** argv, const GameSetup& setup) {
         windowed = false;
     }
     Application::SetHeadless(!windowed);
+    Application::SetDebugKeysEnabled(options.debugKeys);
 
     int code = 0;
     {

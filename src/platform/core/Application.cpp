@@ -16,6 +16,7 @@ std::atomic<int> vsync{1};
 std::atomic<bool> focused{true};
 std::atomic<bool> headless{false};
 std::atomic<bool> quit{false};
+std::atomic<bool> debugKeys{false};
 }  // namespace
 
 int Application::targetFrameRate() { return targetFps; }
@@ -26,6 +27,8 @@ std::string Application::version() { return BIKE_VERSION; }
 bool Application::isFocused() { return focused; }
 bool Application::isHeadless() { return headless; }
 void Application::SetHeadless(bool h) { headless = h; }
+bool Application::debugKeysEnabled() { return debugKeys; }
+void Application::SetDebugKeysEnabled(bool enabled) { debugKeys = enabled; }
 void Application::Quit() { quit = true; }
 bool Application::quitRequested() { return quit; }
 void Application::ResetQuit() { quit = false; }

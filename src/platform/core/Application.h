@@ -14,6 +14,9 @@ public:
     static bool isFocused();
     static bool isHeadless();
     static void SetHeadless(bool headless);
+    // Desktop-only debug keys (--debug-keys); off unless the command line asks for them.
+    static bool debugKeysEnabled();
+    static void SetDebugKeysEnabled(bool enabled);
     static void Quit();
     static bool quitRequested();
     static void ResetQuit();

@@ -11,6 +11,7 @@ GameObject* Instantiate(const Prefab& prefab, glm::vec3 position, glm::quat rota
     engine.BeginConstruction();
     GameObject* root = GameObject::Create(prefab.name, parent);
     root->transform().SetPositionAndRotation(position, rotation);
+    root->transform().SetLocalScale(prefab.localScale);
     if (prefab.build) detail::Guarded("prefab build", [&] { prefab.build(*root); });
     engine.EndConstruction();
     return root;

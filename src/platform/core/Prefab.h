@@ -16,6 +16,9 @@ struct Prefab {
     std::string name;
     // Fills in the root, which already stands at its position; adds children and components.
     std::function<void(GameObject& root)> build;
+    // The root's local scale in every copy; set before the build runs, so colliders and
+    // joints are made at the copy's size.
+    glm::vec3 localScale{1.0f};
     explicit operator bool() const { return static_cast<bool>(build); }
 };
 

@@ -155,7 +155,11 @@ void BuildBike(engine::GameObject& root, const BikePrefabOptions& options) {
         const RiderRigParts rider = BuildRider(root, options.visuals);
         bike::ApplyStuntPoses(*stunts, rider.limbs);
     }
-    for (engine::GameObject* wheel : {front, rear}) wheel->AddComponent<ImpactRelay>()->status = status;
+    for (engine::GameObject* wheel : {front, rear}) {
+        auto* relay = wheel->AddComponent<ImpactRelay>();
+        relay->status = status;
+        relay->stunts = stunts;
+    }
 
     auto* engineVoice = root.AddComponent<engine::AudioSource>();
     engineVoice->SetClip(engine::ClipLibrary::Get("engine"));

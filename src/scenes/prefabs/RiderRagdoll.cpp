@@ -9,6 +9,7 @@
 #include "platform/physics/SphereCollider.h"
 #include "riding/MotoController.h"
 #include "riding/MotoRagdollJointImitation.h"
+#include "riding/MotoStatus.h"
 #include "scenes/prefabs/RiderModel.h"
 
 namespace scenes {
@@ -59,11 +60,21 @@ void Join(Transform& bone, engine::Rigidbody* parent, float swing, float twist) 
     joint->angularZLimit.limit = swing * 0.5f;
 }
 
+// The rider state scales the template up when it throws the rider, so the template holds the
+// rider at the inverse of that scale: the thrown copy is the seated rider's size and stands
+// where the seated rider sits.
+engine::GameObject* TemplateBody(engine::GameObject& parent) {
+    constexpr float kAuthored = 1.0f / TarvelScripts::MotoStatus::kRagdollScale;
+    engine::GameObject* body = Empty(parent.transform(), "RiderBody", kSeat * kAuthored);
+    body->transform().SetLocalScale(glm::vec3(kAuthored));
+    return body;
+}
+
 void BuildRagdoll(engine::GameObject& root, const engine::Ref<TarvelScripts::MotoController>& bike, bool meshes) {
     using B = RiderBone;
     using TarvelScripts::MotoRagdollJointImitation;
     // The ragdoll's own bones come first, so a search for the hips finds them before the copy's.
-    engine::GameObject* body = Empty(root.transform(), "RiderBody", kSeat);
+    engine::GameObject* body = TemplateBody(root);
     const engine::RiderSkeleton& s = engine::RiderSkeleton::Create(body->transform(), Bones());
     if (meshes) AddRiderMeshes(s);
     const engine::RiderSkeletonSettings size = Bones();
@@ -100,7 +111,7 @@ void BuildRagdoll(engine::GameObject& root, const engine::Ref<TarvelScripts::Mot
     // The pose the limbs follow: a bare skeleton, never drawn.
     engine::GameObject* copy = Empty(root.transform(), "AnimationToFollow");
     copy->tag = MotoRagdollJointImitation::kCopyTag;
-    engine::RiderSkeleton::Create(Empty(copy->transform(), "RiderBody", kSeat)->transform(), Bones("TrackedLimb"));
+    engine::RiderSkeleton::Create(TemplateBody(*copy)->transform(), Bones("TrackedLimb"));
 
     auto* imitation = root.AddComponent<MotoRagdollJointImitation>();
     imitation->motoController = bike;

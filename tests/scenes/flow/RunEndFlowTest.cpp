@@ -1,6 +1,6 @@
 // How a run ends in the real scenes: a bike held against a wall on the track gives up, the
-// result panel's restart reloads the scene after its loading panel, and a hard hit in the city
-// throws the rider off.
+// result panel's restart reloads the scene after its loading panel, a hard hit in the city
+// throws the rider off, a fast landing does not, and a police car touching a wheel busts.
 #include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
@@ -62,6 +62,26 @@ protected:
         wall->transform().SetPosition(t.position() + direction * away + glm::vec3(0.0f, 1.5f, 0.0f));
         wall->transform().SetRotation(glm::quatLookAtLH(direction, glm::vec3(0.0f, 1.0f, 0.0f)));
         wall->AddComponent<engine::BoxCollider>()->SetSize({12.0f, 5.0f, 1.0f});
+    }
+
+    // Every body of the bike, moved by `offset` and set moving at `velocity`.
+    static void Launch(engine::GameObject& bike, glm::vec3 offset, glm::vec3 velocity) {
+        std::vector<engine::Rigidbody*> bodies;
+        bike.GetComponentsInChildren<engine::Rigidbody>(bodies);
+        for (engine::Rigidbody* body : bodies) {
+            body->SetPosition(body->position() + offset);
+            body->SetVelocity(velocity);
+            body->SetAngularVelocity(glm::vec3(0.0f));
+        }
+    }
+
+    // A flat ground slab tagged as ground, its top at `top`, far above the city so nothing
+    // else is in the way.
+    static void SlabAt(glm::vec3 top) {
+        engine::GameObject* slab = engine::GameObject::Create("TestSlab");
+        slab->tag = "Ground";
+        slab->transform().SetPosition(top - glm::vec3(0.0f, 0.5f, 0.0f));
+        slab->AddComponent<engine::BoxCollider>()->SetSize({200.0f, 1.0f, 200.0f});
     }
 
     static void Throttle(engine::GameObject& bike, bool held) {
@@ -127,6 +147,53 @@ TEST_F(RunEndFlowTest, AHeadOnHitAboveTwentyMetresASecondInTheCityThrowsTheRider
     EXPECT_TRUE(status->dislodged);
     EXPECT_TRUE(Game().IsGameOver);
     EXPECT_TRUE(Shown(Ui().CrashedPanel));
+}
+
+TEST_F(RunEndFlowTest, AFastLandingOnTheWheelsInTheCityIsNoImpact) {
+    Start(scenes::kOpenWorldSceneName);
+    engine::GameObject* bike = Ride();
+    ASSERT_TRUE(bike);
+    const glm::vec3 ahead = Level(bike->transform().forward());
+    const glm::vec3 ground = bike->transform().position() + glm::vec3(0.0f, 60.0f, 0.0f);
+    SlabAt(ground);
+    // 3 m up at 25 m/s: the wheels meet the slab at about 26 m/s, far above the impact speed.
+    Launch(*bike, ground + glm::vec3(0.0f, 3.0f, 0.0f) - bike->transform().position(), ahead * 25.0f);
+    Run(2.0);
+    auto* status = bike->GetComponent<TarvelScripts::MotoStatus>();
+    ASSERT_TRUE(status);
+    EXPECT_LT(bike->transform().position().y - ground.y, 1.5f) << "the bike must have landed";
+    EXPECT_FALSE(status->dislodged);
+    EXPECT_FALSE(Game().IsGameOver);
+    EXPECT_FALSE(Shown(Ui().CrashedPanel));
+}
+
+TEST_F(RunEndFlowTest, APoliceCarHittingTheFrontWheelBustsTheRider) {
+    Start(scenes::kOpenWorldSceneName);
+    engine::GameObject* bike = Ride();
+    ASSERT_TRUE(bike);
+    const glm::vec3 ahead = Level(bike->transform().forward());
+    const glm::vec3 side = glm::normalize(glm::cross(glm::vec3(0.0f, 1.0f, 0.0f), ahead));
+    const glm::vec3 ground = bike->transform().position() + glm::vec3(0.0f, 60.0f, 0.0f);
+    SlabAt(ground);
+    Launch(*bike, ground - bike->transform().position(), glm::vec3(0.0f));
+    Run(0.5);
+    ASSERT_FALSE(Game().IsGameOver);
+
+    // A car low enough to reach only the front wheel, coming from the side at 25 m/s.
+    const glm::vec3 wheel = bike->transform().TransformPoint(glm::vec3(0.0f, 0.0f, 0.72f));
+    engine::GameObject* car = engine::GameObject::Create("TestPoliceCar");
+    car->tag = "Police";
+    car->transform().SetPosition(glm::vec3(wheel.x, ground.y + 0.26f, wheel.z) + side * 4.0f);
+    car->transform().SetRotation(bike->transform().rotation());
+    car->AddComponent<engine::BoxCollider>()->SetSize({1.8f, 0.5f, 0.6f});
+    auto* carBody = car->AddComponent<engine::Rigidbody>();
+    carBody->SetMass(1500.0f);
+    carBody->SetUseGravity(false);
+    carBody->SetVelocity(-side * 25.0f);
+    Run(0.5);
+    ASSERT_TRUE(Game().IsGameOver);
+    EXPECT_TRUE(Shown(Ui().BustedPanel));
+    EXPECT_FALSE(Shown(Ui().CrashedPanel));
 }
 
 }  // namespace
