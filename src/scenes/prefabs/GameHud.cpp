@@ -17,6 +17,7 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiBuilder.h"
 #include "platform/ui/UiKeyBinding.h"
+#include "scenes/prefabs/HudKeys.h"
 #include "scenes/prefabs/KeyHint.h"
 
 namespace scenes {
@@ -154,13 +155,12 @@ void BuildSettingsPanel(GameHud& hud, engine::Transform& root) {
 
 // A column at the left edge, clear of the steering stick; keys 1 to 3 press them.
 void BuildStuntButtons(GameHud& hud, engine::Transform& root) {
-    const engine::KeyCode keys[] = {engine::KeyCode::Alpha1, engine::KeyCode::Alpha2, engine::KeyCode::Alpha3};
     for (int i = 0; i < static_cast<int>(std::size(kStuntButtonNames)); ++i) {
         const float y = 60.0f - 120.0f * static_cast<float>(i);
         engine::Button* button = MakeButton(root, kStuntButtonNames[i], fmt::format("STUNT {}", i + 1), {0.0f, 0.5f},
                                             {125.0f, y}, {190.0f, 100.0f},
                                             OnGame([i](GameManager& g) { g.PerformStunt(i); }));
-        BindKey(button->gameObject(), keys[i]);
+        BindKey(button->gameObject(), keys::kStunts[i]);
         button->gameObject().SetActive(false);
         hud.stunts.push_back(button);
     }
@@ -189,7 +189,7 @@ GameHud BuildGameHud() {
     ui.GetoffBikeBtn = &hud.getOff->gameObject();
     // One key for all three: only one of them shows at a time.
     for (engine::Button* b : {hud.getOn.get(), hud.unlock.get(), hud.getOff.get()}) {
-        BindKey(b->gameObject(), engine::KeyCode::E);
+        BindKey(b->gameObject(), keys::kRide);
         b->gameObject().SetActive(false);
     }
 
@@ -199,8 +199,8 @@ GameHud BuildGameHud() {
                             OnGame([](GameManager& g) { g.SwitchCamera(); }));
     hud.pause = MakeButton(root, "PauseButton", "II", {1.0f, 1.0f}, {-420.0f, -200.0f}, {220.0f, 90.0f},
                            OnGame([](GameManager& g) { CallPause(g, true); }));
-    BindKey(hud.camera->gameObject(), engine::KeyCode::C);
-    BindKey(hud.pause->gameObject(), engine::KeyCode::Escape, engine::KeyCode::P);
+    BindKey(hud.camera->gameObject(), keys::kCamera);
+    BindKey(hud.pause->gameObject(), keys::kPause, keys::kPauseAlt);
     hud.settings = UiBuilder::CreateButton(root, "SettingsButton", "SETTINGS", {1.0f, 1.0f}, {-420.0f, -320.0f},
                                            {220.0f, 90.0f});
     BuildProtection(hud, ui, root);
@@ -231,7 +231,7 @@ GameHud BuildGameHud() {
     hud.resume = MakeButton(pp, "ResumeButton", "RESUME", {0.5f, 0.5f}, {0.0f, 60.0f}, {320.0f, 110.0f},
                             OnGame([](GameManager& g) { CallPause(g, false); }));
     // The key that paused resumes: the panel covers the pause button meanwhile.
-    BindKey(hud.resume->gameObject(), engine::KeyCode::Escape, engine::KeyCode::P);
+    BindKey(hud.resume->gameObject(), keys::kPause, keys::kPauseAlt);
     MakeButton(pp, "RestartButton", "RESTART", {0.5f, 0.5f}, {-170.0f, -100.0f}, {300.0f, 110.0f},
                OnGame([](GameManager& g) { CallRestart(g); }));
     MakeButton(pp, "HomeButton", "HOME", {0.5f, 0.5f}, {170.0f, -100.0f}, {300.0f, 110.0f},

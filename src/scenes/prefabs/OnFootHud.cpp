@@ -12,6 +12,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiBuilder.h"
+#include "scenes/prefabs/HudKeys.h"
 #include "scenes/prefabs/KeyHint.h"
 
 namespace scenes {
@@ -49,11 +50,16 @@ OnFootHud BuildOnFootHud(OnFootController& player) {
     hud.look = look;
 
     hud.joystick = UiBuilder::CreateJoystick(root, "MoveJoystick", {0.0f, 0.0f}, {260.0f, 260.0f}, 300.0f, true);
-    hud.jump = HoldButton(root, "JumpButton", "JUMP", {-160.0f, 200.0f}, engine::KeyCode::Space);
-    hud.sprint = HoldButton(root, "SprintButton", "RUN", {-380.0f, 140.0f}, engine::KeyCode::LeftShift);
+    hud.jump = HoldButton(root, "JumpButton", "JUMP", {-160.0f, 200.0f}, keys::kJump);
+    hud.sprint = HoldButton(root, "SprintButton", "RUN", {-380.0f, 140.0f}, keys::kSprint);
 
     auto* touch = canvas->AddComponent<OnFootTouchInput>();
     touch->inputs = player.GetComponent<OnFootInputs>();
+    if (OnFootInputs* inputs = touch->inputs.get()) {
+        // The keys printed on the buttons.
+        inputs->actions.bindings.jump = keys::kJump;
+        inputs->actions.bindings.sprint = keys::kSprint;
+    }
     touch->dynamicJoystick = hud.joystick;
     hud.touch = touch;
 

@@ -7,6 +7,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiBuilder.h"
+#include "scenes/prefabs/HudKeys.h"
 #include "scenes/prefabs/KeyHint.h"
 
 namespace scenes {
@@ -47,13 +48,13 @@ RideHud BuildRideHud() {
     hud.ui = ui;
 
     const Color pad(0.15f, 0.15f, 0.2f, 0.75f);
-    hud.throttle = HoldButton(root, "ThrottleButton", "GAS", {-140.0f, 260.0f}, 1, KeyCode::W, KeyCode::UpArrow,
+    hud.throttle = HoldButton(root, "ThrottleButton", "GAS", {-140.0f, 260.0f}, 1, keys::kThrottle, keys::kThrottleAlt,
                               Color(0.1f, 0.45f, 0.15f, 0.8f));
-    hud.brake = HoldButton(root, "BrakeButton", "BRAKE", {-360.0f, 140.0f}, -1, KeyCode::S, KeyCode::DownArrow,
+    hud.brake = HoldButton(root, "BrakeButton", "BRAKE", {-360.0f, 140.0f}, -1, keys::kBrake, keys::kBrakeAlt,
                            Color(0.5f, 0.12f, 0.1f, 0.8f));
-    hud.wheelie = HoldButton(root, "WheelieButton", "WHEELIE", {-140.0f, 440.0f}, 1, KeyCode::LeftShift,
-                             KeyCode::RightShift, pad);
-    hud.stoppie = HoldButton(root, "StoppieButton", "STOPPIE", {-360.0f, 320.0f}, 1, KeyCode::Z, KeyCode::None, pad);
+    hud.wheelie = HoldButton(root, "WheelieButton", "WHEELIE", {-140.0f, 440.0f}, 1, keys::kWheelie,
+                             keys::kWheelieAlt, pad);
+    hud.stoppie = HoldButton(root, "StoppieButton", "STOPPIE", {-360.0f, 320.0f}, 1, keys::kStoppie, KeyCode::None, pad);
     hud.joystick = UiBuilder::CreateJoystick(root, "SteerJoystick", {0.0f, 0.0f}, {260.0f, 260.0f}, 300.0f, true);
 
     ui->SpeedText = Label(root, "SpeedText", "0", {0.5f, 1.0f}, {0.0f, -70.0f}, 72.0f);

@@ -14,6 +14,7 @@
 
 #include "game/BikePlaceholder.h"
 #include "game/GameManager.h"
+#include "game/TutorialHandler.h"
 #include "game/UIManager.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/GameObject.h"
@@ -26,7 +27,11 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/ButtonLookup.h"
 #include "platform/ui/Joystick.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiKeyBinding.h"
 #include "scenes/ArenaScene.h"
+#include "scenes/FirstScene.h"
+#include "scenes/prefabs/KeyHint.h"
 #include "scenes/prefabs/OnFootPrefab.h"
 #include "GameProcess.h"
 
@@ -43,12 +48,19 @@ protected:
         dataDir_ = std::filesystem::temp_directory_path() / ("onfoot_flow_" + std::to_string(stamp));
         std::filesystem::create_directories(dataDir_);
         engine::Input::SetScreenSize(1280, 720);
-        process_ = std::make_unique<GameProcess>(dataDir_, scenes::kArenaSceneName);
     }
     ~OnFootFlowTest() override {
         process_.reset();
         std::error_code ignored;
         std::filesystem::remove_all(dataDir_, ignored);
+    }
+
+    // Straight into the track, as after the tutorial.
+    void StartArena() { process_ = std::make_unique<GameProcess>(dataDir_, scenes::kArenaSceneName); }
+    // A first launch: from the splash through the router into the track's tutorial.
+    void StartFirstRun() {
+        process_ = std::make_unique<GameProcess>(dataDir_, scenes::kFirstSceneName);
+        ASSERT_TRUE(RunUntil([] { return TutorialHandler::Instance && TutorialHandler::Instance->steps == 2; }, 15.0));
     }
 
     void Run(double seconds, const std::function<void()>& each = {}) {
@@ -106,6 +118,20 @@ protected:
     std::unique_ptr<GameProcess> process_;
 };
 
+// The key a control is bound to, and the key printed on it; empty when either is missing.
+std::string KeyText(const engine::GameObject& control) {
+    const auto* binding = control.GetComponent<engine::UiKeyBinding>();
+    const engine::Transform* printed = control.transform().Find("KeyText");
+    if (!binding || !printed) return {};
+    const std::string shown = printed->gameObject().GetComponent<engine::Text>()->text;
+    return shown == scenes::KeyLabel(binding->key) ? shown : std::string("mismatch: ") + shown;
+}
+
+std::string TextOf(const engine::Ref<engine::GameObject>& hint) {
+    const auto* text = hint ? hint->GetComponent<engine::Text>() : nullptr;
+    return text ? text->text : std::string();
+}
+
 // Shortest distance between the segments ab and cd.
 float SegmentDistance(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d) {
     float best = 1e9f;
@@ -118,16 +144,14 @@ float SegmentDistance(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d) {
     return best;
 }
 
-TEST_F(OnFootFlowTest, TheStartViewShowsTheWayAheadAndTheFirstBikeUncovered) {
-    Run(1.0);
+// The main camera sees the parked bike whole: on screen, with neither the walker nor the world
+// between them.
+void ExpectBikeInView(const engine::Transform& parked, const engine::GameObject& walker) {
     const engine::Camera& camera = *engine::Camera::main();
-    const BikePlaceholder* bike = Placeholder(kFreeBike);
-    ASSERT_NE(bike, nullptr);
-    const engine::Transform& parked = bike->transform();
     const glm::vec3 eye = camera.transform().position();
     // The walker's body: its capsule's axis, widened by its radius.
-    const auto* capsule = Player().GetComponent<engine::CharacterController>();
-    const glm::vec3 base = Player().transform().position();
+    const auto* capsule = walker.GetComponent<engine::CharacterController>();
+    const glm::vec3 base = walker.transform().position();
     const glm::vec3 bottom = base + glm::vec3(0.0f, capsule->radius, 0.0f);
     const glm::vec3 top = base + glm::vec3(0.0f, capsule->height - capsule->radius, 0.0f);
 
@@ -146,14 +170,31 @@ TEST_F(OnFootFlowTest, TheStartViewShowsTheWayAheadAndTheFirstBikeUncovered) {
                                               engine::QueryTriggerInteraction::Ignore))
             << "hidden behind " << (hit.collider ? hit.collider->gameObject().name : "?");
     }
-    // The way ahead: the view looks along the track, a little down, not at the walker's back.
-    const glm::vec3 forward = View().forward();
-    EXPECT_GT(glm::dot(forward, Player().transform().forward()), 0.9f);
+    // The way ahead: the view looks along the walker's way, a little down, not at its back.
+    const glm::vec3 forward = camera.transform().forward();
+    EXPECT_GT(glm::dot(forward, walker.transform().forward()), 0.9f);
     EXPECT_LT(forward.y, 0.0f);
     EXPECT_GT(forward.y, -0.35f);
 }
 
+TEST_F(OnFootFlowTest, TheStartViewShowsTheWayAheadAndTheFirstBikeUncovered) {
+    StartArena();
+    Run(1.0);
+    const BikePlaceholder* bike = Placeholder(kFreeBike);
+    ASSERT_NE(bike, nullptr);
+    ExpectBikeInView(bike->transform(), Player());
+}
+
+TEST_F(OnFootFlowTest, TheFirstRunStartsInViewOfTheTutorialsBike) {
+    StartFirstRun();
+    Run(1.0);
+    const TutorialHandler& tutorial = *TutorialHandler::Instance;
+    ASSERT_EQ(tutorial.FirstBike.size(), 1u);
+    ExpectBikeInView(tutorial.FirstBike[0]->transform(), Player());
+}
+
 TEST_F(OnFootFlowTest, SideKeysWalkSidewaysLikeTheStickInsteadOfTurningOnTheSpot) {
+    StartArena();
     Run(0.5);
     const float yaw = ViewYaw();
     const glm::vec3 right = View().right();
@@ -177,24 +218,27 @@ TEST_F(OnFootFlowTest, SideKeysWalkSidewaysLikeTheStickInsteadOfTurningOnTheSpot
 }
 
 TEST_F(OnFootFlowTest, RideAndGetOffEachHaveAKeyShownOnTheirButton) {
+    StartArena();
     BikePlaceholder* bike = Placeholder(kFreeBike);
     ASSERT_NE(bike, nullptr);
     ASSERT_TRUE(WalkTo(bike->transform().position(), [&] { return Game().bikePlaceholder.get() == bike; }));
     UIManager& ui = *UIManager::Instance;
     ASSERT_TRUE(Shown(ui.GetonBikeBtn));
-    EXPECT_NE(ui.GetonBikeBtn->transform().Find("Text"), nullptr);
+    EXPECT_EQ(KeyText(*ui.GetonBikeBtn), "E");
 
     Tap(engine::KeyCode::E);
     ASSERT_NE(Game().RiddenBike(), nullptr) << "E gets on";
     EXPECT_TRUE(Game().RiddenBike()->activeSelf());
     Run(1.0);
     EXPECT_TRUE(Shown(ui.GetoffBikeBtn));
+    EXPECT_EQ(KeyText(*ui.GetoffBikeBtn), "E");
     Tap(engine::KeyCode::E);
     EXPECT_FALSE(Game().RiddenBike()->activeSelf()) << "E gets off";
     EXPECT_TRUE(Player().activeSelf());
 }
 
 TEST_F(OnFootFlowTest, TheCameraButtonOnFootNeverLeavesTheWalkerOutOfView) {
+    StartArena();
     Run(0.5);
     for (int press = 0; press < 4; ++press) {
         engine::ClickButtonByName("CameraButton");
@@ -207,6 +251,53 @@ TEST_F(OnFootFlowTest, TheCameraButtonOnFootNeverLeavesTheWalkerOutOfView) {
             engine::Camera::main()->WorldToViewportPoint(Player().transform().position() + glm::vec3(0, 1, 0));
         EXPECT_TRUE(seen.z > 0.0f && seen.x > 0.0f && seen.x < 1.0f && seen.y > 0.0f && seen.y < 1.0f);
     }
+}
+
+TEST_F(OnFootFlowTest, TutorialHintsNameTheirKeysAndShowOnlyOnceTheyCanBeFollowed) {
+    StartFirstRun();
+    const TutorialHandler& tutorial = *TutorialHandler::Instance;
+    UIManager& ui = *UIManager::Instance;
+    EXPECT_TRUE(Shown(tutorial.MoveIndicator));
+    EXPECT_NE(TextOf(tutorial.MoveIndicator).find("W A S D"), std::string::npos);
+    EXPECT_FALSE(Shown(ui.GetonBikeBtn));
+    EXPECT_FALSE(Shown(tutorial.SitOnBikeIndicator)) << "no RIDE to press yet";
+
+    // Each hint names its control and that control's key, as the button shows them.
+    struct Case {
+        engine::Ref<engine::GameObject> hint;
+        const char* control;
+        const char* label;
+    };
+    const Case cases[] = {
+        {tutorial.SitOnBikeIndicator, "GetOnBikeButton", "RIDE"},
+        {tutorial.TryWheelieText, "WheelieButton", "WHEELIE"},
+        {tutorial.TryWheelieText, "ThrottleButton", "GAS"},
+        {tutorial.BrakeText, "BrakeButton", "BRAKE"},
+        {tutorial.MaintainText, "WheelieButton", "WHEELIE"},
+        {tutorial.TryStuntsText, "StuntButton1", "STUNT 1"},
+        {tutorial.LongWheelieIndicator, "WheelieButton", "WHEELIE"},
+    };
+    for (const Case& c : cases) {
+        engine::GameObject* control = nullptr;
+        for (const auto& go : engine::SceneManager::GetActiveScene().objects()) {
+            if (go->name == c.control && go->GetComponent<engine::UiKeyBinding>()) control = go.get();
+        }
+        ASSERT_NE(control, nullptr) << c.control;
+        const std::string key = scenes::KeyLabel(control->GetComponent<engine::UiKeyBinding>()->key);
+        EXPECT_EQ(KeyText(*control), key);
+        EXPECT_NE(TextOf(c.hint).find(std::string(c.label) + " (" + key + ")"), std::string::npos)
+            << TextOf(c.hint) << " should name " << c.label << " (" << key << ")";
+    }
+
+    // Walking up to the bike brings RIDE, and the hint to press it with it.
+    const engine::GameObject& bike = *tutorial.FirstBike[0];
+    ASSERT_TRUE(WalkTo(bike.transform().position(), [&] { return Shown(ui.GetonBikeBtn); }));
+    EXPECT_TRUE(Shown(tutorial.SitOnBikeIndicator));
+    Tap(engine::KeyCode::E);
+    ASSERT_NE(Game().RiddenBike(), nullptr) << "E gets on in the tutorial too";
+    EXPECT_EQ(tutorial.steps, 3);
+    EXPECT_FALSE(Shown(tutorial.SitOnBikeIndicator));
+    EXPECT_TRUE(Shown(tutorial.TryWheelieText));
 }
 
 }  // namespace
