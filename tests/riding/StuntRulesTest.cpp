@@ -42,11 +42,17 @@ TEST(StuntRules, ScoreAndCashRoundHalfToEven) {
         EXPECT_EQ(StuntCash(c.score), c.cash) << c.score;
         EXPECT_EQ(ScoreLabel(c.score), c.label) << c.score;
     }
-    // A 2 s wheelie counted in 100 steps of 0.02 s lands next to 4.5 and pays 4 or 5.
-    float t = 0.0f;
-    for (int i = 0; i < 100; ++i) t += 0.02f;
-    const int paid = StuntCash(StuntScore(t, 1.25f));
-    EXPECT_TRUE(paid == 4 || paid == 5);
+    // A wheelie counted step by step as the handler does: 100 steps of 0.02 s sum to
+    // 1.9999987 in floats (score 4.4999971, pays 4); 101 steps to 2.0199988 (4.5449972, pays 5).
+    struct Counted {
+        int steps;
+        int paid;
+    } const counted[] = {{100, 4}, {101, 5}};
+    for (const Counted& c : counted) {
+        float t = 0.0f;
+        for (int i = 0; i < c.steps; ++i) t += 0.02f;
+        EXPECT_EQ(StuntCash(StuntScore(t, 1.25f)), c.paid) << c.steps;
+    }
 }
 
 TEST(StuntRules, LabelsAndAngleColour) {
