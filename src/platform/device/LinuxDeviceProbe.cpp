@@ -84,6 +84,25 @@ bool IsMobileBroadband(const std::filesystem::path& interface) {
     return false;
 }
 
+// The number of processors in a kernel CPU list such as "0-3,6"; 0 if it is not one.
+int CountCpuList(std::string_view list) {
+    int count = 0;
+    while (!list.empty()) {
+        const std::size_t comma = list.find(',');
+        const std::string_view range = list.substr(0, comma);
+        const std::size_t dash = range.find('-');
+        int first = 0;
+        int last = 0;
+        if (!ParseNumber(range.substr(0, dash), first)) return 0;
+        last = first;
+        if (dash != std::string_view::npos && !ParseNumber(range.substr(dash + 1), last)) return 0;
+        if (first < 0 || last < first) return 0;
+        count += last - first + 1;
+        list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+    }
+    return count;
+}
+
 }  // namespace
 
 LinuxDeviceProbe::LinuxDeviceProbe(std::filesystem::path root) : root_(std::move(root)) {}
@@ -124,6 +143,8 @@ int LinuxDeviceProbe::GraphicsMemorySize() const {
 }
 
 int LinuxDeviceProbe::ProcessorCount() const {
+    const int online = CountCpuList(ReadLine(Path("/sys/devices/system/cpu/online")));
+    if (online > 0) return online;
     return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 

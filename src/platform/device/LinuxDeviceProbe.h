@@ -19,7 +19,8 @@ public:
 
     int SystemMemorySize() const;    // MemTotal of /proc/meminfo to the nearest MB; 0 if unreadable
     int GraphicsMemorySize() const;  // the largest VRAM size a DRM driver reports (MB); 0 if none does
-    int ProcessorCount() const;      // processors this process may use, at least 1
+    // Processors online (/sys/devices/system/cpu/online), else the C++ library's count; at least 1.
+    int ProcessorCount() const;
     // Mean charge of the system's batteries, 0..1; -1 when there is none (a desktop) or it
     // cannot be read. Batteries of mice and other peripherals are ignored.
     float BatteryLevel() const;

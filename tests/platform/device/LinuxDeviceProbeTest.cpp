@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <functional>
+#include <thread>
 
 #include "FakeSystemTree.h"
 
@@ -19,11 +23,12 @@ TEST(LinuxDeviceProbeTest, ReadsTheMachineFiles) {
     tree.Write("/sys/devices/virtual/dmi/id/product_name", "20XW\n");
     tree.Write("/sys/class/drm/card0/device/mem_info_vram_total", "4294967296\n");
     tree.Write("/sys/class/drm/card1/device/mem_info_vram_total", "536870912\n");
+    tree.Write("/sys/devices/system/cpu/online", "0-3,6,8-9\n");
 
     const DeviceFacts facts = LinuxDeviceProbe(tree.Root()).ReadFacts();
     EXPECT_EQ(facts.systemMemorySize, 7955);  // 8145916 kB
     EXPECT_EQ(facts.graphicsMemorySize, 4096);
-    EXPECT_GE(facts.processorCount, 1);
+    EXPECT_EQ(facts.processorCount, 7);  // 0-3, 6, 8-9
     EXPECT_EQ(facts.operatingSystem, "Debian \"GNU\"/Linux 12 (bookworm)");
     EXPECT_EQ(facts.deviceModel, "LENOVO 20XW");
     EXPECT_EQ(facts.refreshRate, 0);
@@ -39,6 +44,20 @@ TEST(LinuxDeviceProbeTest, AnEmptyMachineGivesUnknownsNotGarbage) {
     EXPECT_TRUE(probe.OperatingSystem().starts_with("Linux ")) << probe.OperatingSystem();  // from uname
     EXPECT_EQ(probe.DeviceModel(), "Linux PC");
     EXPECT_EQ(probe.Reachability(), NetworkReachability::NotReachable);
+}
+
+TEST(LinuxDeviceProbeTest, ProcessorsAreCountedFromTheOnlineList) {
+    const int library = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    struct Case {
+        const char* online;  // nullptr: no such file
+        int expected;
+    } const cases[] = {{"0\n", 1},       {"0-14\n", 15},     {"0,2,4-5\n", 4}, {"3-1\n", library},
+                       {"0-x\n", library}, {"\n", library}, {nullptr, library}};
+    for (const Case& c : cases) {
+        FakeSystemTree tree;
+        if (c.online) tree.Write("/sys/devices/system/cpu/online", c.online);
+        EXPECT_EQ(LinuxDeviceProbe(tree.Root()).ProcessorCount(), c.expected) << (c.online ? c.online : "none");
+    }
 }
 
 TEST(LinuxDeviceProbeTest, ModelSkipsFirmwarePlaceholdersAndRepeatedMakers) {
@@ -117,13 +136,11 @@ TEST(LinuxDeviceProbeTest, ThisMachineReadsWithoutFailing) {
     const LinuxDeviceProbe probe;
     const DeviceFacts facts = probe.ReadFacts();
     EXPECT_GT(facts.systemMemorySize, 0);
-    EXPECT_GE(facts.processorCount, 1);
+    EXPECT_EQ(facts.processorCount, sysconf(_SC_NPROCESSORS_ONLN));  // the C library reads the same list
     EXPECT_FALSE(facts.operatingSystem.empty());
     EXPECT_FALSE(facts.deviceModel.empty());
     const float battery = probe.BatteryLevel();
-    EXPECT_TRUE(battery == -1.0f || (battery >= 0.0f && battery <= 1.0f));
-    const int reachability = static_cast<int>(probe.Reachability());
-    EXPECT_TRUE(reachability >= 0 && reachability <= 2);
+    EXPECT_TRUE(battery == -1.0f || (battery >= 0.0f && battery <= 1.0f)) << battery;
 }
 
 }  // namespace

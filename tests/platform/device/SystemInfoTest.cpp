@@ -8,6 +8,7 @@
 #include "FakeSystemTree.h"
 #include "platform/device/DeviceIdentifier.h"
 #include "platform/device/DeviceProfile.h"
+#include "platform/device/LinuxDeviceProbe.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/PrivateSettingKeys.h"
 #include "platform/store/TempFolder.h"
@@ -45,10 +46,22 @@ TEST_F(SystemInfoTest, MachineFactsComeFromTheProbedFiles) {
     enginetest::FakeSystemTree tree;
     tree.Write("/proc/meminfo", "MemTotal: 3145728 kB\n");
     tree.Write("/etc/os-release", "PRETTY_NAME='Test OS 1'\n");
+    tree.Write("/sys/devices/system/cpu/online", "0-5\n");
+    tree.Write("/sys/class/drm/card0/device/mem_info_vram_total", "2147483648\n");
+    tree.Write("/sys/devices/virtual/dmi/id/sys_vendor", "Acme\n");
+    tree.Write("/sys/devices/virtual/dmi/id/product_name", "Tablet 7\n");
     SystemInfo::SetProbeRoot(tree.Root());
     EXPECT_EQ(SystemInfo::systemMemorySize(), 3072);
     EXPECT_EQ(SystemInfo::operatingSystem(), "Test OS 1");
-    EXPECT_GE(SystemInfo::processorCount(), 1);
+    EXPECT_EQ(SystemInfo::processorCount(), 6);
+    EXPECT_EQ(SystemInfo::graphicsMemorySize(), 2048);
+    EXPECT_EQ(SystemInfo::deviceModel(), "Acme Tablet 7");
+
+    DeviceProfile phone;  // a profile fact beats the file, the others still come from it
+    phone.processorCount = 8;
+    SystemInfo::ApplyProfile(phone);
+    EXPECT_EQ(SystemInfo::processorCount(), 8);
+    EXPECT_EQ(SystemInfo::systemMemorySize(), 3072);
 }
 
 TEST_F(SystemInfoTest, AnUnknownBatteryIsNeverLow) {
@@ -100,8 +113,12 @@ TEST_F(SystemInfoTest, ADamagedStoredIdentifierIsReplacedAndEachInstallationGets
 }
 
 TEST_F(SystemInfoTest, ReachabilityIsReadFromTheMachineAndTheProfileWins) {
-    const int live = static_cast<int>(SystemInfo::internetReachability());
-    EXPECT_TRUE(live >= 0 && live <= 2);
+    EXPECT_EQ(SystemInfo::internetReachability(), LinuxDeviceProbe().Reachability());  // this machine's
+
+    enginetest::FakeSystemTree mobile;
+    mobile.AddInterface("wwan0", "up");
+    SystemInfo::SetProbeRoot(mobile.Root());
+    EXPECT_EQ(SystemInfo::internetReachability(), NetworkReachability::ReachableViaCarrierDataNetwork);
 
     enginetest::FakeSystemTree tree;
     tree.AddInterface("eth0", "up");
