@@ -53,22 +53,27 @@ TEST_F(TrafficTest, CarsDriveAlongTheirLanesNearTheCentre) {
 TEST_F(TrafficTest, CarsQueueWithoutRunningIntoEachOther) {
     traffic->settings.carCount = 10;
     engine.Tick(0.02);
+    ASSERT_EQ(traffic->cars().size(), 10u);
+    int closePairs = 0;  // pairs seen within 100 m of each other on one lane
     // The slowest car ahead makes the others queue.
     for (TrafficCar* c : traffic->cars()) c->cruiseSpeed = 6.0f + 0.8f * static_cast<float>(c->lane + c->distance) / 100.0f;
     for (int frame = 0; frame < 1500; ++frame) {
         engine.Tick(0.02);
         auto cars = traffic->cars();
+        ASSERT_EQ(cars.size(), 10u);
         for (TrafficCar* a : cars) {
             for (TrafficCar* b : cars) {
                 if (a == b || a->lane != b->lane) continue;
                 const TrafficLane& lane = traffic->lanes()[static_cast<std::size_t>(a->lane)];
                 float gap = lane.Gap(a->distance, b->distance);
                 if (gap > 0.0f && gap < 100.0f) {
+                    ++closePairs;
                     ASSERT_GE(gap, traffic->settings.carSize.z) << "frame " << frame;
                 }
             }
         }
     }
+    EXPECT_GT(closePairs, 0) << "no two cars ever came near each other";
 }
 
 TEST_F(TrafficTest, TrafficFollowsACentreThatMovesFarAway) {
@@ -76,6 +81,7 @@ TEST_F(TrafficTest, TrafficFollowsACentreThatMovesFarAway) {
     bike.SetPosition({0, 0, 700});  // up the avenue, far from the ring
     engine.Tick(0.02);
     engine.Tick(0.02);
+    ASSERT_EQ(traffic->cars().size(), 6u);
     for (TrafficCar* c : traffic->cars()) {
         float away = glm::distance(c->transform().position(), bike.position());
         EXPECT_LE(away, traffic->settings.keepRadius);
@@ -86,6 +92,7 @@ TEST_F(TrafficTest, TrafficFollowsACentreThatMovesFarAway) {
 
 TEST_F(TrafficTest, DisabledTrafficParksAndHidesItsCars) {
     engine.Tick(0.02);
+    ASSERT_EQ(traffic->cars().size(), 6u);
     traffic->SetEnabled(false);
     for (TrafficCar* c : traffic->cars()) EXPECT_FALSE(c->gameObject().activeSelf());
     std::vector<float> parked;
@@ -101,6 +108,7 @@ TEST_F(TrafficTest, DisabledTrafficParksAndHidesItsCars) {
 TEST_F(TrafficTest, NewCarsGetBoxBodiesUnlessTheSceneDecoratesThem) {
     traffic->settings.carCount = 2;
     engine.Tick(0.02);
+    ASSERT_EQ(traffic->cars().size(), 2u);
     for (TrafficCar* c : traffic->cars()) {
         std::vector<MeshRenderer*> bodies;
         c->gameObject().GetComponentsInChildren<MeshRenderer>(bodies);
