@@ -20,8 +20,6 @@ constexpr int kRouter = 1;
 constexpr int kTrack = 3;
 constexpr int kCity = 4;
 
-float Smoothstep(float t) { return t * t * (3.0f - 2.0f * t); }
-
 // A router stub and the two game scenes, each with its HUD, controller and ad controller.
 class RunEnd : public HudFixture {
 protected:
@@ -106,25 +104,37 @@ TEST_F(RunEnd, EachScenarioShowsItsOwnPanel) {
 }
 
 TEST_F(RunEnd, SlowDownEasesOverThreeRealSecondsThenStops) {
-    Enter(kTrack);
-    Game().Failed(FailScenario::Crash);  // between frames: its first step counts the last frame
-    double elapsed = kFrame;
-    // Real time sampled across the curve; the floor holds over the last part.
-    for (double until : {0.5, 1.0, 1.5, 2.0, 2.5, 2.9}) {
-        while (elapsed + kFrame < until + 1e-9) {
-            engine_.Tick(kFrame);
-            elapsed += kFrame;
-            ASSERT_GE(engine::Time::timeScale(), 0.01f);
+    // The scale is start × (1 − s²(3 − 2s)) at s = real seconds / 3, held at 0.01 or more:
+    // at 0.5 s s = 1/6 gives 25/27, at 1 s 20/27, at 1.5 s 1/2, at 2 s 7/27, at 2.5 s 2/27,
+    // at 2.9 s 88/27000 (under the floor).
+    struct Sample {
+        double at;
+        float fromOne;
+    } const samples[] = {{0.5, 25.0f / 27}, {1.0, 20.0f / 27}, {1.5, 0.5f},
+                         {2.0, 7.0f / 27},  {2.5, 2.0f / 27},  {2.9, 88.0f / 27000}};
+    for (float start : {1.0f, 0.5f}) {  // 0.5: the test ride's slow motion
+        SCOPED_TRACE(start);
+        Enter(kTrack);
+        engine::Time::SetTimeScale(start);
+        Game().Failed(FailScenario::Crash);  // between frames: its first step counts the last frame
+        double elapsed = kFrame;
+        for (const Sample& s : samples) {
+            while (elapsed + kFrame < s.at + 1e-9) {
+                engine_.Tick(kFrame);
+                elapsed += kFrame;
+                ASSERT_GE(engine::Time::timeScale(), 0.01f);
+            }
+            SCOPED_TRACE(s.at);
+            const float expected = std::max(start * s.fromOne, 0.01f);
+            EXPECT_NEAR(engine::Time::timeScale(), expected, 1e-4f);
+            EXPECT_NEAR(engine::Time::fixedDeltaTime(), 0.02f * expected, 1e-6f);
         }
-        const float expected = std::max(1.0f - Smoothstep(static_cast<float>(elapsed / 3.0)), 0.01f);
-        SCOPED_TRACE(until);
-        EXPECT_NEAR(engine::Time::timeScale(), expected, 1e-4f);
-        EXPECT_NEAR(engine::Time::fixedDeltaTime(), 0.02f * expected, 1e-6f);
+        EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.01f);
+        Run(0.2);  // past 3 s and one frame more
+        EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+        EXPECT_FLOAT_EQ(engine::Time::fixedDeltaTime(), 0.02f);
+        engine::Time::SetTimeScale(1.0f);
     }
-    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.01f);
-    Run(0.2);  // past 3 s and one frame more
-    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
-    EXPECT_FLOAT_EQ(engine::Time::fixedDeltaTime(), 0.02f);
 }
 
 TEST_F(RunEnd, SlowDownOfStoppedTimeKeepsItStopped) {
