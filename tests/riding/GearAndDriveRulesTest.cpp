@@ -51,8 +51,8 @@ EngineSettings Engine5() {
     e.topSpeed = 30.0f;
     e.reversingSpeed = 5.0f;
     e.currentGear = 2;
-    e.gearRatio = 0.5f;
-    // Distinct values so each evaluation point shows in the sum.
+    e.gearRatio = 0.25f;
+    // A line, 2000 + 1000 x, so each evaluation point shows in the sum.
     e.accelerationCurve = engine::AnimationCurve::Linear(-1.0f, 1000.0f, 1.0f, 3000.0f);
     return e;
 }
@@ -94,39 +94,53 @@ TEST(DriveRules, WhichForcesActByInputSpeedAndAir) {
 }
 
 TEST(DriveRules, ForceSizes) {
-    const EngineSettings e = Engine5();
-    // Throttle: torque × input, push at the gear ratio.
-    DriveOutput t = ComputeDrive({1, 0.5f, false, 10, 10, false}, e, 15);
-    EXPECT_FLOAT_EQ(t.rearTorque, 50.0f);
-    EXPECT_FLOAT_EQ(t.bodyForce, e.accelerationCurve.Evaluate(0.5f));
-    // Brake and reverse together below the reversing speed: 2.5 × the curve backwards.
-    DriveOutput b = ComputeDrive({-1, -0.5f, false, 3, 3, false}, e, 15);
-    EXPECT_FLOAT_EQ(b.bodyForce, -2.5f * e.accelerationCurve.Evaluate(-0.5f));
-    // A gear change (gear 0) cuts the torque but not the push.
-    EngineSettings cut = e;
-    cut.currentGear = 0;
-    DriveOutput c = ComputeDrive({1, 1, false, 10, 10, false}, cut, 15);
-    EXPECT_FLOAT_EQ(c.rearTorque, 0.0f);
-    EXPECT_TRUE(c.push);
+    struct Case {
+        const char* name;
+        DriveInput in;
+        int gear;
+        float rearTorque, bodyForce, throttle;
+    } const cases[] = {
+        // Torque × input; the push reads the curve at the gear ratio 0.25: 2250.
+        {"throttle", {1, 0.5f, false, 10, 10, false}, 2, 50.0f, 2250.0f, 1.0f},
+        // Below the reversing speed the brake (2 × curve(-0.5) = 3000) and the reverse (1500 / 2)
+        // both pull back.
+        {"brake and reverse", {-1, -0.5f, false, 3, 3, false}, 2, 0.0f, -3750.0f, -1.0f},
+        {"brake only", {-1, -0.5f, false, 10, 10, false}, 2, 0.0f, -3000.0f, -1.0f},
+        {"reverse while rolling back", {-1, -1.0f, false, 3, -3, false}, 2, 0.0f, -500.0f, -1.0f},
+        // A gear change (gear 0) cuts the torque but not the push.
+        {"shift cut", {1, 1, false, 10, 10, false}, 0, 0.0f, 2250.0f, 1.0f},
+        // A held wheelie without throttle: 0.4 of the torque and the curve at 0.2: 2200.
+        {"held wheelie", {0, 0, true, 8, 8, false}, 2, 40.0f, 2200.0f, 0.4f},
+        {"held wheelie in the air", {0, 0, true, 8, 8, true}, 2, 40.0f, 0.0f, 0.4f},
+        {"held wheelie too fast", {0, 0, true, 15, 15, false}, 2, 0.0f, 0.0f, 0.4f},
+        // With throttle the ordinary drive applies and the engine hears the raw input.
+        {"wheelie with throttle", {1, 1, true, 8, 8, false}, 2, 100.0f, 2250.0f, 1.0f},
+        {"touch throttle", {2, 1, false, 8, 8, false}, 2, 100.0f, 2250.0f, 2.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EngineSettings e = Engine5();
+        e.currentGear = c.gear;
+        const DriveOutput out = ComputeDrive(c.in, e, 15);
+        EXPECT_FLOAT_EQ(out.rearTorque, c.rearTorque);
+        EXPECT_FLOAT_EQ(out.bodyForce, c.bodyForce);
+        EXPECT_FLOAT_EQ(out.currentThrottle, c.throttle);
+    }
 }
 
-TEST(DriveRules, HeldWheelieWithoutThrottle) {
+TEST(DriveRules, HeldWheelieFlags) {
     const EngineSettings e = Engine5();
     DriveOutput g = ComputeDrive({0, 0, true, 8, 8, false}, e, 15);
-    EXPECT_FLOAT_EQ(g.currentThrottle, 0.4f);
-    EXPECT_FLOAT_EQ(g.rearTorque, 40.0f);
-    EXPECT_FLOAT_EQ(g.bodyForce, e.accelerationCurve.Evaluate(0.2f));
+    EXPECT_TRUE(g.wheelieDrive);
+    EXPECT_TRUE(g.wheeliePush);
     DriveOutput air = ComputeDrive({0, 0, true, 8, 8, true}, e, 15);
-    EXPECT_FLOAT_EQ(air.rearTorque, 40.0f);
+    EXPECT_TRUE(air.wheelieDrive);
     EXPECT_FALSE(air.wheeliePush);
     DriveOutput fast = ComputeDrive({0, 0, true, 15, 15, false}, e, 15);
-    EXPECT_FLOAT_EQ(fast.currentThrottle, 0.4f);
     EXPECT_FALSE(fast.wheelieDrive);
-    EXPECT_FLOAT_EQ(fast.bodyForce, 0.0f);
-    // With throttle the ordinary drive applies and the engine hears the raw input.
     DriveOutput thr = ComputeDrive({1, 1, true, 8, 8, false}, e, 15);
     EXPECT_FALSE(thr.wheelieDrive);
-    EXPECT_FLOAT_EQ(thr.currentThrottle, 1.0f);
+    EXPECT_TRUE(thr.drive);
 }
 
 }  // namespace
