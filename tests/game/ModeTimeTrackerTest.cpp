@@ -42,6 +42,8 @@ protected:
 
 TEST_F(ModeTimeTrackerTest, StartsEmptyAndAddsNothingUntilAModeIsSwitchedOn) {
     EXPECT_EQ(ModeTimeTracker::Instance.get(), tracker);
+    EXPECT_FALSE(tracker->isTracking);
+    EXPECT_EQ(tracker->currentMode, Mode::City);
     EXPECT_EQ(tracker->timeSpentInMode.size(), 2u);
     EXPECT_EQ(tracker->triggeredMilestones.size(), 2u);
     EXPECT_TRUE(tracker->triggeredMilestones[Mode::Track].empty());
@@ -174,10 +176,14 @@ TEST_F(ModeTimeTrackerTest, TheFirstTrackerWinsAndLivesAcrossSceneLoads) {
 }
 
 TEST(ModeTimeTrackerNames, EventNamesFollowTheModeAndWholeMinutes) {
-    EXPECT_EQ(ModeTimeTracker::MilestoneEventName(Mode::City, 2.0f), "City_Session_2_mint");
-    EXPECT_EQ(ModeTimeTracker::MilestoneEventName(Mode::Track, 30.0f), "Track_Session_30_mint");
-    EXPECT_EQ(static_cast<int>(Mode::City), 0);
-    EXPECT_EQ(static_cast<int>(Mode::Track), 1);
+    struct Case {
+        Mode mode;
+        float minutes;
+        const char* name;
+    } const cases[] = {{Mode::City, 2.0f, "City_Session_2_mint"},    {Mode::City, 15.0f, "City_Session_15_mint"},
+                       {Mode::Track, 5.0f, "Track_Session_5_mint"},  {Mode::Track, 30.0f, "Track_Session_30_mint"},
+                       {static_cast<Mode>(7), 2.0f, "Unknown_Session_2_mint"}};
+    for (const Case& c : cases) EXPECT_EQ(ModeTimeTracker::MilestoneEventName(c.mode, c.minutes), c.name);
 }
 
 }  // namespace

@@ -93,12 +93,25 @@ TEST_F(ReturnedMemoryTest, IncrementalStepWithABudgetReturnsFreedMemory) {
     EXPECT_GT(full - Resident(), 32 * MiB);
 }
 
-TEST(GarbageCollectorSettingsTest, TimeSliceDefaultsToThreeMillisecondsAndCanBeSet) {
+TEST_F(ReturnedMemoryTest, AStepPacedByTheConfiguredSliceWorksOnlyWithABudget) {
     EXPECT_EQ(GarbageCollector::incrementalTimeSliceNanoseconds(), 3'000'000u);
-    GarbageCollector::SetIncrementalTimeSliceNanoseconds(1'000'000);
-    EXPECT_EQ(GarbageCollector::incrementalTimeSliceNanoseconds(), 1'000'000u);
-    GarbageCollector::SetIncrementalTimeSliceNanoseconds(3'000'000);
     EXPECT_TRUE(GarbageCollector::isIncremental());
+    GarbageCollector::SetGCMode(GarbageCollector::Mode::Disabled);
+    struct Case {
+        std::uint64_t slice;
+        bool workLeft;
+    } const cases[] = {{0, true}, {1'000'000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slice);
+        GarbageCollector::SetIncrementalTimeSliceNanoseconds(c.slice);
+        auto garbage = std::make_unique<Garbage>(64 * MiB);
+        std::int64_t full = Resident();
+        garbage.reset();
+        EXPECT_EQ(GarbageCollector::CollectIncremental(GarbageCollector::incrementalTimeSliceNanoseconds()), c.workLeft);
+        EXPECT_EQ(full - Resident() > 32 * MiB, !c.workLeft);
+        GarbageCollector::Collect();
+    }
+    GarbageCollector::SetIncrementalTimeSliceNanoseconds(3'000'000);
 }
 
 }  // namespace
