@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "game/AutoFrameRateManager.h"
 #include "platform/core/Application.h"
@@ -89,58 +90,55 @@ protected:
     engine::Engine engine_;
 };
 
-TEST_F(AutoFrameRate, FirstLaunchOnAnUltraDeviceStoresAndAppliesTheRateAndTurnsShadowsOn) {
-    Device(8192, 8, 120);
+struct LaunchCase {
+    const char* name;
+    int memoryMb, processors, refreshHz;
+    std::optional<int> storedRate, storedShadows;  // before the launch
+    int manual;                                    // manualTargetFrameRate
+    std::optional<int> rate, shadows;              // stored after it
+    int appliedRate, vSync;                        // handed to the engine (-1, 1: untouched)
+    const char* logged;
+    const char* notLogged;
+};
+
+class AutoFrameRateLaunch : public AutoFrameRate, public ::testing::WithParamInterface<LaunchCase> {};
+
+TEST_P(AutoFrameRateLaunch, StoresAppliesAndLogsTheChoice) {
+    const LaunchCase& c = GetParam();
+    if (c.storedRate) engine::PlayerPrefs::SetInt("FrameRate", *c.storedRate);
+    if (c.storedShadows) engine::PlayerPrefs::SetInt("Shadows", *c.storedShadows);
+    Device(c.memoryMb, c.processors, c.refreshHz);
     engine::LogCapture log;
-    Launch();
-    EXPECT_EQ(Stored("FrameRate"), 90);
-    EXPECT_EQ(Stored("Shadows"), 1);
-    EXPECT_EQ(engine::Application::targetFrameRate(), 90);
-    EXPECT_EQ(engine::Application::vSyncCount(), 0);
-    EXPECT_TRUE(log.Contains("[AutoFrameRate] Device Tier: Ultra, Recommended: 90, Final: 90, Screen Refresh: 120Hz"));
+    Launch(c.manual);
+    EXPECT_EQ(Stored("FrameRate"), c.rate);
+    EXPECT_EQ(Stored("Shadows"), c.shadows);
+    EXPECT_EQ(engine::Application::targetFrameRate(), c.appliedRate);
+    EXPECT_EQ(engine::Application::vSyncCount(), c.vSync);
+    EXPECT_TRUE(log.Contains(c.logged)) << c.logged;
+    if (c.notLogged) {
+        EXPECT_FALSE(log.Contains(c.notLogged));
+    }
 }
 
-TEST_F(AutoFrameRate, HighEndDeviceNeverWritesShadows) {
-    Device(4096, 8, 120);
-    Launch();
-    EXPECT_EQ(Stored("FrameRate"), 60);
-    EXPECT_EQ(Stored("Shadows"), std::nullopt);
-}
-
-TEST_F(AutoFrameRate, PlayersShadowsOffStaysOffOnAnUltraDevice) {
-    engine::PlayerPrefs::SetInt("Shadows", 0);
-    Device(8192, 8, 120);
-    Launch();
-    EXPECT_EQ(Stored("Shadows"), 0);
-}
-
-TEST_F(AutoFrameRate, LaterLaunchChangesNothingButStillLogsTheChoice) {
-    engine::PlayerPrefs::SetInt("FrameRate", 30);
-    Device(8192, 8, 60);
-    engine::LogCapture log;
-    Launch();
-    EXPECT_EQ(Stored("FrameRate"), 30);
-    EXPECT_EQ(engine::Application::targetFrameRate(), -1);
-    EXPECT_EQ(engine::Application::vSyncCount(), 1);
-    EXPECT_TRUE(log.Contains("Final: 60, Screen Refresh: 60Hz"));
-}
-
-TEST_F(AutoFrameRate, ManualOverrideIsCappedByTheDisplayAndSkipsTheTier) {
-    Device(8192, 8, 90);
-    engine::LogCapture log;
-    Launch(120);
-    EXPECT_EQ(Stored("FrameRate"), 90);
-    EXPECT_EQ(engine::Application::targetFrameRate(), 90);
-    EXPECT_EQ(Stored("Shadows"), std::nullopt);  // no tier, so no shadows default
-    EXPECT_TRUE(log.Contains("[AutoFrameRate] Manual override: 120 FPS (clamped to display refresh)"));
-    EXPECT_FALSE(log.Contains("Device Tier"));
-}
-
-TEST_F(AutoFrameRate, UnknownDisplayStoresTheAssumedRateNotZero) {
-    Device(8192, 8, 0);
-    Launch(144);
-    EXPECT_EQ(Stored("FrameRate"), engine::SystemInfo::kAssumedRefreshRate);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Devices, AutoFrameRateLaunch,
+    ::testing::Values(
+        LaunchCase{"UltraFirstLaunchTurnsShadowsOn", 8192, 8, 120, {}, {}, 0, 90, 1, 90, 0,
+                   "[AutoFrameRate] Device Tier: Ultra, Recommended: 90, Final: 90, Screen Refresh: 120Hz", nullptr},
+        LaunchCase{"HighEndNeverWritesShadows", 4096, 8, 120, {}, {}, 0, 60, {}, 60, 0,
+                   "Device Tier: HighEnd, Recommended: 60, Final: 60, Screen Refresh: 120Hz", nullptr},
+        LaunchCase{"PlayersShadowsOffStaysOffOnUltra", 8192, 8, 120, {}, 0, 0, 90, 0, 90, 0, "Final: 90", nullptr},
+        // A later launch keeps the stored rate and applies nothing, but still logs what it
+        // would choose; an absent "Shadows" on Ultra is still switched on.
+        LaunchCase{"LaterLaunchKeepsTheStoredRate", 8192, 8, 60, 30, {}, 0, 30, 1, -1, 1,
+                   "Device Tier: Ultra, Recommended: 90, Final: 60, Screen Refresh: 60Hz", nullptr},
+        // The override is capped by the display and skips the tier, so no shadows default.
+        LaunchCase{"ManualOverrideCappedByTheDisplay", 8192, 8, 90, {}, {}, 120, 90, {}, 90, 0,
+                   "[AutoFrameRate] Manual override: 120 FPS (clamped to display refresh)", "Device Tier"},
+        LaunchCase{"UnknownDisplayStoresTheAssumedRateNotZero", 8192, 8, 0, {}, {}, 144,
+                   engine::SystemInfo::kAssumedRefreshRate, {}, engine::SystemInfo::kAssumedRefreshRate, 0,
+                   "Manual override: 144 FPS", nullptr}),
+    [](const ::testing::TestParamInfo<LaunchCase>& info) { return std::string(info.param.name); });
 
 TEST_F(AutoFrameRate, OnlyTheFirstChooserSurvives) {
     Device(4096, 8, 60);
