@@ -21,6 +21,7 @@
 #include "riding/BodyOrientation.h"
 #include "riding/DriveRules.h"
 #include "riding/GearRules.h"
+#include "riding/PitchFolding.h"
 #include "riding/MobileController.h"
 #include "riding/SpeedReadout.h"
 #include "riding/StuckRule.h"

@@ -13,6 +13,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "riding/MotoAnimController.h"
 #include "riding/MotoController.h"
+#include "riding/PitchFolding.h"
 #include "riding/RiderPoseRules.h"
 
 namespace TarvelScripts {
@@ -121,7 +122,7 @@ void MotoProceduralIKHandler::Update() {
     if (hipRange) hipRange->SetWeight(Clamp(moto->pickUpSpeed, hipIKRange.x, hipIKRange.y));
     if (headRange) headRange->SetWeight(Clamp(anim->speed, headIKRange.x, headIKRange.y));
 
-    turnAngleX = FoldAngle(bikeEuler.x);
+    turnAngleX = FoldPitch(bikeEuler.x);
     stuntModeBody += ((airborne ? 1.0f : 0.0f) - stuntModeBody) * Clamp(10.0f * dt, 0.0f, 1.0f);
     impact = engine::Mathf::SmoothDamp(impact, -0.1f * moto->deceleration, velocity, kImpactSmoothTime, dt);
     impactDirection = transform().InverseTransformDirection(impact);

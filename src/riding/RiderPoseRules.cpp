@@ -28,7 +28,6 @@ float StepWheelieFactor(float factor, bool wheelieInput, float wheeliePower, flo
     return engine::Mathf::Clamp(factor, 0.0f, 1.0f);
 }
 
-float FoldAngle(float degrees) { return degrees > 180.0f ? degrees - 360.0f : degrees; }
 
 FootBlend FootBlendForClipChange(std::string_view previous, std::string_view current) {
     if (previous == "MotoIdle" && current == "MotoIdleToStart") return FootBlend::LeftFootOn;

@@ -18,9 +18,6 @@ bool RightFootDown(float turnLeanAmount, bool airborne);
 // Lean-back of a wheelie: rises at 2 per second while held on a strong enough bike, else falls at 1.
 float StepWheelieFactor(float factor, bool wheelieInput, float wheeliePower, float dt);
 
-// An angle in 0..360 folded to -180..180.
-float FoldAngle(float degrees);
-
 // Which foot blend a change of playing clip starts.
 enum class FootBlend { None, LeftFootOn, LeftFootOff, IdleFootOn, IdleFootOff };
 // LeftFootOn = LeftFootIK(0), LeftFootOff = LeftFootIK(1), IdleFootOn = LeftFootIdleIK(0),

@@ -9,8 +9,6 @@
 
 namespace TarvelScripts {
 
-float FoldPitch(float eulerX) { return eulerX > 180.0f ? eulerX - 360.0f : eulerX; }
-
 bool WheelieCounts(float pitch, float speed) { return std::fabs(pitch) > 5.0f && speed > 3.0f; }
 
 bool StoppieCounts(float pitch, float speed) { return pitch > 3.0f && speed > 2.0f; }

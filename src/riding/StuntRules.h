@@ -3,9 +3,6 @@
 
 namespace TarvelScripts {
 
-// Body Euler x read back in 0..360, folded to -180..180; negative is nose up.
-float FoldPitch(float eulerX);
-
 // A wheelie counts while the nose is more than 5 degrees off level above 3 m/s;
 // a stoppie while the nose is more than 3 degrees down above 2 m/s.
 bool WheelieCounts(float pitch, float speed);

@@ -19,6 +19,7 @@
 #include "riding/MotoController.h"
 #include "riding/MotoStatus.h"
 #include "riding/StuntLabels.h"
+#include "riding/PitchFolding.h"
 #include "riding/StuntRules.h"
 
 namespace TarvelScripts {

@@ -75,10 +75,4 @@ TEST(RiderPoseRules, ClipChangesStartTheirFootBlends) {
     EXPECT_EQ(FootBlendForClipChange("", "MotoIdle"), FootBlend::None);
 }
 
-TEST(RiderPoseRules, PitchFoldsToPlusMinus180) {
-    EXPECT_FLOAT_EQ(FoldAngle(350.0f), -10.0f);
-    EXPECT_FLOAT_EQ(FoldAngle(180.0f), 180.0f);
-    EXPECT_FLOAT_EQ(FoldAngle(15.0f), 15.0f);
-}
-
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "riding/BodyOrientation.h"
+#include "riding/PitchFolding.h"
 #include "riding/StuntLabels.h"
 #include "riding/StuntRules.h"
 #include "platform/math/Rotation.h"
@@ -133,10 +134,12 @@ TEST(StuntRules, GroundContactTable) {
     EXPECT_FLOAT_EQ(SnappedPitch(20.0f, -80.0f), 20.0f);
 }
 
-TEST(StuntRules, PitchFoldsToSigned) {
-    EXPECT_FLOAT_EQ(FoldPitch(350.0f), -10.0f);
-    EXPECT_FLOAT_EQ(FoldPitch(10.0f), 10.0f);
-    EXPECT_FLOAT_EQ(FoldPitch(180.0f), 180.0f);
+TEST(PitchFolding, EulerPitchFoldsToSigned) {
+    struct Case {
+        float eulerX, pitch;
+    } const cases[] = {{350.0f, -10.0f}, {10.0f, 10.0f}, {15.0f, 15.0f}, {0.0f, 0.0f},
+                       {180.0f, 180.0f}, {180.5f, -179.5f}, {270.0f, -90.0f}};
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(FoldPitch(c.eulerX), c.pitch) << c.eulerX;
     // A nose-up body reads negative.
     EXPECT_NEAR(FoldPitch(engine::EulerAngles(engine::Euler(-30.0f, 45.0f, 0.0f)).x), -30.0f, 1e-3f);
 }

@@ -66,21 +66,34 @@ TEST_F(CharacterControllerTest, FallsAndReportsGroundedOnLanding) {
     EXPECT_NEAR(lastFreeVelocity.y, v + 9.81f * kStep, 1e-3f);
 }
 
-TEST_F(CharacterControllerTest, WalksUpAStepNoTallerThanItsStepOffset) {
-    Block({0.0f, 0.15f, 4.0f}, {4.0f, 0.3f, 4.0f});  // 0.3 m high, from z = 2
+struct StepCase {
+    const char* name;
+    float height;  // of a step whose face is at z = 2 (m); the step offset is 0.3
+    bool climbed;
+};
+
+class CharacterControllerStepTest : public CharacterControllerTest, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(CharacterControllerStepTest, WalksUpAStepNoTallerThanItsStepOffsetAndIsStoppedByATallerOne) {
+    const StepCase& c = GetParam();
+    Block({0.0f, c.height / 2.0f, 4.0f}, {4.0f, c.height, 4.0f});
     Walk({0.0f, 0.0f, 2.0f}, 2.5f);
-    EXPECT_GT(Feet().z, 3.0f);
-    EXPECT_NEAR(Feet().y, 0.3f + cc->skinWidth, 0.02f);
-    EXPECT_TRUE(cc->isGrounded());
+    if (c.climbed) {
+        EXPECT_GT(Feet().z, 3.0f);
+        EXPECT_NEAR(Feet().y, c.height + cc->skinWidth, 0.02f);
+        EXPECT_TRUE(cc->isGrounded());
+    } else {
+        EXPECT_LT(Feet().z, 2.0f - cc->radius + 0.01f);
+        EXPECT_NEAR(Feet().y, cc->skinWidth, 0.02f);
+        EXPECT_TRUE(HasFlag(cc->collisionFlags(), CollisionFlags::Sides));
+    }
 }
 
-TEST_F(CharacterControllerTest, IsStoppedByATallerStep) {
-    Block({0.0f, 0.25f, 4.0f}, {4.0f, 0.5f, 4.0f});
-    Walk({0.0f, 0.0f, 2.0f}, 2.5f);
-    EXPECT_LT(Feet().z, 2.0f - cc->radius + 0.01f);
-    EXPECT_NEAR(Feet().y, cc->skinWidth, 0.02f);
-    EXPECT_TRUE(HasFlag(cc->collisionFlags(), CollisionFlags::Sides));
-}
+INSTANTIATE_TEST_SUITE_P(Steps, CharacterControllerStepTest,
+                         ::testing::Values(StepCase{"Kerb", 0.1f, true}, StepCase{"AtTheOffset", 0.3f, true},
+                                           StepCase{"Tall", 0.5f, false},
+                                           StepCase{"Knee", 0.8f, false}),
+                         [](const ::testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CharacterControllerTest, SlidesAlongAWall) {
     Block({2.5f, 1.0f, 0.0f}, {1.0f, 2.0f, 40.0f});  // wall face at x = 2
