@@ -1,6 +1,7 @@
 // Rides in the test-ride scene with scripted keys, through the on-screen controls the keys
 // press, as a player at a keyboard would.
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "RideFixture.h"
@@ -50,6 +51,51 @@ TEST_F(RideFixture, HeldSteerTurnsNinetyDegreesWithoutFalling) {
     EXPECT_GT(glm::dot(bike().transform().forward(), startRight), 0.5f);
     EXPECT_LT(worstTilt, 40.0f);
     EXPECT_GT(bike().transform().up().y, 0.8f);
+}
+
+// Full steer held from a straight line with the speed kept up: gentle at 60 km/h, still quick
+// enough for a street corner at 35 km/h.
+TEST_F(RideFixture, SteeringAtSpeedIsGentleWhileAStreetCornerStaysQuick) {
+    struct Case {
+        float speed;         // held while steering (m/s)
+        float afterOneSecond;  // at most this heading change 1 s into the steer (degrees)
+        float ninetyWithin;  // a 90 degree turn within this many seconds (0: not asked)
+    };
+    const Case cases[] = {
+        {60.0f / 3.6f, 40.0f, 0.0f},
+        {35.0f / 3.6f, 90.0f, 2.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.speed);
+        Load();
+        Hold(KeyCode::W, true);
+        ASSERT_TRUE(RunUntil(20.0, [&] { return Speed() >= c.speed; }));
+        const float start = Heading();
+        auto turned = [&] { return std::abs(std::remainder(Heading() - start, 360.0f)); };
+        float atOneSecond = 0.0f;
+        float ninetyAt = 0.0f;
+        float worstTilt = 0.0f;
+        int frames = 0;
+        Hold(KeyCode::D, true);
+        Run(2.0, [&] {
+            ++frames;
+            Hold(KeyCode::W, Speed() < c.speed);
+            if (frames == 60) atOneSecond = turned();
+            if (ninetyAt == 0.0f && turned() >= 90.0f) ninetyAt = static_cast<float>(frames * kFrame);
+            worstTilt = std::max(worstTilt, Tilt());
+        });
+        Hold(KeyCode::D, false);
+        Hold(KeyCode::W, false);
+        Run(2.0, [&] { worstTilt = std::max(worstTilt, Tilt()); });
+        EXPECT_LE(atOneSecond, c.afterOneSecond);
+        if (c.ninetyWithin > 0.0f) {
+            EXPECT_GT(ninetyAt, 0.0f) << "never turned 90 degrees";
+            EXPECT_LE(ninetyAt, c.ninetyWithin);
+        }
+        EXPECT_LT(worstTilt, 35.0f) << "leans, does not fall";
+        EXPECT_GT(bike().transform().up().y, 0.95f) << "upright again once the steer is let go";
+        engine::SceneManager::LoadScene("TestRide");
+    }
 }
 
 TEST_F(RideFixture, RampJumpFliesAndLandsUpright) {

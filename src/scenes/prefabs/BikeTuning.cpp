@@ -25,8 +25,9 @@ void ApplyBikeTuning(TarvelScripts::MotoController& moto) {
     e.reversingSpeed = 3.0f;
     // Push by gear ratio on 0..1 (strong at the start of each gear); brake by input on -1..0.
     e.accelerationCurve = Points({{-1.0f, 900.0f}, {0.0f, 650.0f}, {1.0f, 420.0f}});
-    // Full lock at a standstill, a few degrees at speed.
-    moto.steerAngle = Points({{0.0f, 30.0f}, {10.0f, 14.0f}, {20.0f, 7.0f}, {30.0f, 4.0f}});
+    // Full lock at a standstill, a few degrees at speed: from 15 m/s a full steer held for a
+    // second turns under 40 degrees, while a street corner at 10 m/s still takes under 2 s.
+    moto.steerAngle = Points({{0.0f, 30.0f}, {10.0f, 14.0f}, {15.0f, 7.0f}, {20.0f, 5.0f}, {30.0f, 3.0f}});
     moto.steerControls = {2.5f, 3.0f};
     moto.leanCurve = Points({{-1.0f, -32.0f}, {1.0f, 32.0f}});
     moto.axisAngle = 12.0f;
