@@ -2,6 +2,8 @@
 // prints one JSON summary.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "support/ProcessRunner.h"
@@ -35,13 +37,21 @@ TEST(CommandLineTest, BadInputGivesOneClearErrorLineAndExitCodeTwo) {
     auto broken = data.Write("broken.json", "{ not json");
     auto notObject = data.Write("list.json", "[1, 2]");
     auto badScript = data.Write("script.json", R"([{"t": 1, "key": "W", "down": true}, {"t": -1, "click": "X"}])");
+    const std::string deep(70000, '[');
+    auto deepScript = data.Write("deep-script.json", R"([{"t": 1, "key": )" + deep + std::string(70000, ']') + "}]");
+    auto deepConfig = data.Write("deep-config.json", R"({"a": )" + deep + "}");
+    auto hugeDpi = data.Write("dpi.json", R"({"dpi": 1e39})");
+    auto hugeAxis = data.Write("axis.json", R"([{"t": 1, "axis": "Mouse X", "value": 1e39}])");
+    auto rawKey = data.Write("raw-key.json", "{\"bad\xff\xfe\r\nkey\": 1}");
+    auto escapedKey = data.Write("escaped-key.json", R"({"bad\r\n\u001b[2Jkey": 1})");
+    auto longKey = data.Write("long-key.json", R"([{"t": 1, "key": ")" + std::string(100000, 'K') + R"(", "down": true}])");
     const std::string dir = data.path.string();
     struct Case {
         std::vector<std::string> args;
         std::string fragment;
     };
     const std::vector<Case> cases = {
-        {{"--scene", "Nowhere"}, "unknown scene 'Nowhere'"},
+        {{"--scene", "Nowhere"}, R"(unknown scene "Nowhere")"},
         {{"--config", dir + "/missing.json"}, "cannot read config file"},
         {{"--config", broken.string()}, "is not valid JSON"},
         {{"--config", notObject.string()}, "must hold a JSON object"},
@@ -51,6 +61,25 @@ TEST(CommandLineTest, BadInputGivesOneClearErrorLineAndExitCodeTwo) {
         {{"--input", dir + "/missing.json"}, "cannot read input script"},
         {{"--seconds", "-3"}, "--seconds"},
         {{"--log-level", "loud"}, "--log-level"},
+        // Files that are not files, that never end, or that nest without end.
+        {{"--config", dir}, "is a folder"},
+        {{"--config", "/proc/self/mem"}, "cannot read config file"},
+        {{"--device-profile", "/dev/zero"}, "is larger than"},
+        {{"--input", "/dev/zero"}, "is larger than"},
+        {{"--input", deepScript.string()}, "nested more than"},
+        {{"--config", deepConfig.string()}, "nested more than"},
+        // Numbers that would run nothing or do not fit.
+        {{"--seconds", "nan"}, "--seconds"},
+        {{"--seconds", "1e19"}, "--seconds"},
+        {{"--seconds", "inf"}, "--seconds"},
+        {{"--frame-delta", "nan"}, "--frame-delta"},
+        {{"--device-profile", hugeDpi.string()}, "\"dpi\""},
+        {{"--input", hugeAxis.string()}, "outside the range of a float"},
+        // Echoed input is quoted and shortened: raw bytes, line breaks, 100 KB values.
+        {{"--device-profile", rawKey.string()}, "is not valid JSON"},
+        {{"--device-profile", escapedKey.string()}, R"(unknown key "bad\r\n\x1B[2Jkey")"},
+        {{"--input", longKey.string()}, "(100000 bytes)"},
+        {{"--scene", "Split\nScene\r"}, R"(unknown scene "Split\nScene\r")"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"--headless", "--data-dir", dir};
@@ -61,5 +90,9 @@ TEST(CommandLineTest, BadInputGivesOneClearErrorLineAndExitCodeTwo) {
         EXPECT_NE(r.err.find("error: "), std::string::npos) << r.err;
         EXPECT_NE(r.err.find(c.fragment), std::string::npos) << r.err;
         EXPECT_TRUE(r.out.empty()) << r.out;
+        EXPECT_LT(r.err.size(), 600u) << c.fragment;
+        EXPECT_EQ(r.err.find('\r'), std::string::npos) << c.fragment;
+        EXPECT_TRUE(std::all_of(r.err.begin(), r.err.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; }))
+            << c.fragment << ": only escaped text is echoed";
     }
 }

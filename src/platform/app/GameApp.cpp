@@ -15,6 +15,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
+#include "platform/core/QuotedText.h"
 #include "platform/core/SceneManager.h"
 #include "platform/device/SystemInfo.h"
 #include "platform/math/Random.h"
@@ -25,10 +26,7 @@ namespace engine {
 
 namespace {
 
-int Fail(const std::string& message) {
-    std::fprintf(stderr, "error: %s\n", message.c_str());
-    return 2;
-}
+int Fail(const std::string& message) { return PrintError(message); }
 
 std::string KnownScenes() {
     std::string names;
@@ -67,7 +65,7 @@ int RunGame(int argc, char** argv, const GameSetup& setup) {
     const SceneEntry* start = StartScene(options.scene);
     if (!start) {
         return Fail(options.scene.empty() ? "no scenes are registered"
-                                          : fmt::format("unknown scene '{}' (known: {})", options.scene, KnownScenes()));
+                                          : fmt::format("unknown scene {} (known: {})", Quoted(options.scene), KnownScenes()));
     }
 
     std::optional<InputScriptPlayer> script;

@@ -1,8 +1,9 @@
 #include "platform/app/GameConfig.h"
 
-#include <fstream>
-
 #include <fmt/format.h>
+
+#include "platform/core/InputFile.h"
+#include "platform/core/QuotedText.h"
 
 namespace engine {
 
@@ -34,18 +35,19 @@ std::filesystem::path GameConfig::DefaultPath() {
 }
 
 bool GameConfig::Load(const std::filesystem::path& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = fmt::format("cannot read config file '{}'", path.string());
+    const std::string name = Quoted(path.string());
+    std::string text;
+    if (!ReadInputFile(path, text, error)) {
+        error = fmt::format("cannot read config file {}: {}", name, error);
         return false;
     }
-    nlohmann::json parsed = nlohmann::json::parse(in, nullptr, false);
-    if (parsed.is_discarded()) {
-        error = fmt::format("config file '{}' is not valid JSON", path.string());
+    nlohmann::json parsed;
+    if (!ParseJsonInput(text, parsed, error)) {
+        error = fmt::format("config file {} {}", name, error);
         return false;
     }
     if (!parsed.is_object()) {
-        error = fmt::format("config file '{}' must hold a JSON object", path.string());
+        error = fmt::format("config file {} must hold a JSON object", name);
         return false;
     }
     Storage() = std::move(parsed);

@@ -1,13 +1,13 @@
 #include "platform/app/InputScript.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Debug.h"
+#include "platform/core/InputFile.h"
+#include "platform/core/QuotedText.h"
 
 namespace engine {
 
@@ -32,8 +32,12 @@ bool ParseEntry(const nlohmann::json& item, const std::function<bool(const std::
     }
     if (item.contains("key")) {
         entry.kind = InputScriptEntry::Kind::Key;
-        if (!item["key"].is_string() || !isKnownKey(item["key"].get<std::string>())) {
-            why = fmt::format("names an unknown key {}", item["key"].dump());
+        if (!item["key"].is_string()) {
+            why = fmt::format("needs a key name, not a {}", item["key"].type_name());
+            return false;
+        }
+        if (!isKnownKey(item["key"].get<std::string>())) {
+            why = fmt::format("names an unknown key {}", Quoted(item["key"].get<std::string>()));
             return false;
         }
         if (!item.contains("down") || !item["down"].is_boolean()) {
@@ -48,8 +52,11 @@ bool ParseEntry(const nlohmann::json& item, const std::function<bool(const std::
             why = "needs an axis name and a numeric \"value\"";
             return false;
         }
+        if (!JsonToFloat(item["value"], entry.value)) {
+            why = "has a \"value\" outside the range of a float";
+            return false;
+        }
         entry.name = item["axis"].get<std::string>();
-        entry.value = item["value"].get<float>();
     } else {
         entry.kind = InputScriptEntry::Kind::Click;
         if (!item["click"].is_string() || item["click"].get<std::string>().empty()) {
@@ -65,8 +72,12 @@ bool ParseEntry(const nlohmann::json& item, const std::function<bool(const std::
 
 bool InputScript::Parse(const std::string& text, const std::function<bool(const std::string&)>& isKnownKey,
                         InputScript& out, std::string& error) {
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_array()) {
+    nlohmann::json doc;
+    if (!ParseJsonInput(text, doc, error)) {
+        error = "input script " + error;
+        return false;
+    }
+    if (!doc.is_array()) {
         error = "input script must be a JSON list of entries";
         return false;
     }
@@ -88,14 +99,14 @@ bool InputScript::Parse(const std::string& text, const std::function<bool(const 
 
 bool InputScript::Load(const std::filesystem::path& path, const std::function<bool(const std::string&)>& isKnownKey,
                        InputScript& out, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = fmt::format("cannot read input script '{}'", path.string());
+    std::string text;
+    if (!ReadInputFile(path, text, error)) {
+        error = fmt::format("cannot read input script {}: {}", Quoted(path.string()), error);
         return false;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return Parse(buffer.str(), isKnownKey, out, error);
+    if (Parse(text, isKnownKey, out, error)) return true;
+    error = fmt::format("{} ({})", error, Quoted(path.string()));
+    return false;
 }
 
 void InputScriptPlayer::Advance(double clock) {
@@ -110,7 +121,7 @@ void InputScriptPlayer::Advance(double clock) {
                 break;
             case InputScriptEntry::Kind::Click:
                 if (!sink_.click || !sink_.click(e.name)) {
-                    Debug::LogWarning(fmt::format("input script: no active button named '{}' at t={}", e.name, e.t));
+                    Debug::LogWarning(fmt::format("input script: no active button named {} at t={}", Quoted(e.name), e.t));
                 }
                 break;
         }

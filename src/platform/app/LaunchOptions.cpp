@@ -1,10 +1,36 @@
 #include "platform/app/LaunchOptions.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+#include "platform/core/QuotedText.h"
 
 namespace engine {
+
+namespace {
+
+// A number from the command line in (lo, hi] or [lo, hi]; NaN and infinities never pass.
+CLI::Validator FiniteRange(double lo, double hi, bool openBelow) {
+    const std::string range = openBelow ? fmt::format("above {} and at most {}", lo, hi) : fmt::format("from {} to {}", lo, hi);
+    return CLI::Validator(
+        [=](std::string& text) -> std::string {
+            double value = 0.0;
+            const bool number = CLI::detail::lexical_cast(text, value);
+            const bool inside = number && std::isfinite(value) && (openBelow ? value > lo : value >= lo) && value <= hi;
+            return inside ? std::string() : fmt::format("{} must be a number {}", Quoted(text), range);
+        },
+        "NUMBER " + range);
+}
+
+}  // namespace
+
+int PrintError(std::string_view message) {
+    std::fprintf(stderr, "error: %s\n", OneLine(message).c_str());
+    return 2;
+}
 
 int ParseCommandLine(int argc, char** argv, LaunchOptions& o) {
     CLI::App app{"A motorbike game: ride, stunt, race and escape the police."};
@@ -13,9 +39,10 @@ int ParseCommandLine(int argc, char** argv, LaunchOptions& o) {
     std::uint32_t seed = 0;
     app.add_flag("--headless", o.headless, "Run without a window at a fixed frame delta and print a summary");
     app.add_option("--scene", o.scene, "Scene to start in (default: the first scene)");
-    app.add_option("--seconds", o.seconds, "Game seconds a headless run lasts")->check(CLI::PositiveNumber);
+    app.add_option("--seconds", o.seconds, "Game seconds a headless run lasts")
+        ->check(FiniteRange(0.0, LaunchOptions::kMaxSeconds, true));
     app.add_option("--frame-delta", o.frameDelta, "Seconds per frame of a headless run")
-        ->check(CLI::Range(0.001, 0.5));
+        ->check(FiniteRange(0.001, 0.5, false));
     app.add_option("--data-dir", o.dataDir, "Folder for settings and logs");
     app.add_option("--config", o.config, "Configuration file (default: config/game.json)");
     app.add_option("--device-profile", o.deviceProfile, "JSON file overriding device facts");
@@ -34,8 +61,7 @@ int ParseCommandLine(int argc, char** argv, LaunchOptions& o) {
     } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        std::fprintf(stderr, "error: %s\n", e.what());
-        return 2;
+        return PrintError(e.what());
     }
     if (*seedOption) o.seed = seed;
     ParseLogLevel(level, o.logLevel);

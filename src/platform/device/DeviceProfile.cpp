@@ -2,13 +2,11 @@
 
 #include <fmt/format.h>
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "platform/core/InputFile.h"
+#include "platform/core/QuotedText.h"
 #include "platform/device/OsBridge.h"
 #include "platform/device/SystemInfo.h"
 
@@ -60,7 +58,7 @@ std::string ReadPermissions(const json& value, DeviceProfile& out) {
         } else if (auto parsed = ParsePermissionState(text)) {
             out.permissions[name] = parsed;
         } else {
-            return fmt::format(R"("{}" must be "granted", "denied" or "unreadable")", name);
+            return fmt::format(R"({} must be "granted", "denied" or "unreadable")", Quoted(name));
         }
     }
     return {};
@@ -74,8 +72,9 @@ const std::map<std::string_view, FieldReader>& Readers() {
         {"refreshRate", [](const json& v, DeviceProfile& p) { return ReadInt(v, p.refreshRate, 1); }},
         {"dpi",
          [](const json& v, DeviceProfile& p) -> std::string {
-             if (!v.is_number() || v.get<double>() < 0.0) return "must be a number of 0 or more";
-             p.dpi = v.get<float>();
+             float dpi = 0.0f;
+             if (!JsonToFloat(v, dpi) || dpi < 0.0f) return "must be a number of 0 or more, within the float range";
+             p.dpi = dpi;
              return {};
          }},
         {"batteryLevel",
@@ -107,49 +106,9 @@ const std::map<std::string_view, FieldReader>& Readers() {
     return readers;
 }
 
-// nlohmann's messages start with "[json.exception.parse_error.101] "; the rest is what matters.
-std::string WithoutExceptionTag(std::string_view what) {
-    if (what.starts_with("[json.exception.")) {
-        const auto end = what.find("] ");
-        if (end != std::string_view::npos) what.remove_prefix(end + 2);
-    }
-    return std::string(what);
-}
-
-// The parser recurses once per level, so absurd nesting could exhaust the stack.
-constexpr int kMaxNesting = 32;
-
-bool NestsTooDeep(std::string_view text) {
-    int depth = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '{' || c == '[') {
-            if (++depth > kMaxNesting) return true;
-        } else if (c == '}' || c == ']') {
-            --depth;
-        }
-    }
-    return false;
-}
-
 bool ParseInto(std::string_view text, DeviceProfile& out, std::string& error) {
-    if (NestsTooDeep(text)) {
-        error = fmt::format("nested more than {} levels deep", kMaxNesting);
-        return false;
-    }
     json document;
-    try {
-        document = json::parse(text);
-    } catch (const std::exception& e) {
-        error = "not valid JSON: " + WithoutExceptionTag(e.what());
-        return false;
-    }
+    if (!ParseJsonInput(text, document, error)) return false;
     if (!document.is_object()) {
         error = "must be a JSON object of device facts";
         return false;
@@ -161,7 +120,7 @@ bool ParseInto(std::string_view text, DeviceProfile& out, std::string& error) {
         if (reader == readers.end()) {
             std::string known;
             for (const auto& [name, unused] : readers) known += known.empty() ? std::string(name) : ", " + std::string(name);
-            error = fmt::format("unknown key \"{}\" (known keys: {})", key, known);
+            error = fmt::format("unknown key {} (known keys: {})", Quoted(key), known);
             return false;
         }
         try {
@@ -170,7 +129,7 @@ bool ParseInto(std::string_view text, DeviceProfile& out, std::string& error) {
                 return false;
             }
         } catch (const std::exception& e) {
-            error = fmt::format("\"{}\": {}", key, WithoutExceptionTag(e.what()));
+            error = fmt::format("\"{}\": {}", key, e.what());
             return false;
         }
     }
@@ -187,20 +146,9 @@ bool DeviceProfile::Parse(std::string_view json, DeviceProfile& out, std::string
 }
 
 bool DeviceProfile::LoadFile(const std::filesystem::path& file, DeviceProfile& out, std::string& error) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) {
-        error = fmt::format("device profile {}: is a folder, not a file", file.string());
-        return false;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = fmt::format("device profile {}: cannot open ({})", file.string(), std::strerror(errno));
-        return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (ParseInto(text.str(), out, error)) return true;
-    error = fmt::format("device profile {}: {}", file.string(), error);
+    std::string text;
+    if (ReadInputFile(file, text, error) && ParseInto(text, out, error)) return true;
+    error = fmt::format("device profile {}: {}", Quoted(file.string()), error);
     return false;
 }
 
