@@ -78,6 +78,8 @@ private:
     friend class Engine;
 
     GameObject* gameObject_ = nullptr;
+    unsigned callbacks_ = ~0u;       // which per-frame callbacks the concrete type overrides
+    unsigned long long serial_ = 0;  // creation order, the tie-break within an execution order
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -82,6 +82,8 @@ Engine::~Engine() {
         }
     }
     components_.clear();
+    joinNextPass_.clear();
+    ForEachPassList([](PassList& list) { list.items.clear(); });
     activeScene_.reset();
     persistentScene_.reset();
     modules_.clear();
@@ -123,10 +125,10 @@ void Engine::Tick(double realDeltaSeconds) {
     RunFixedSteps();
 
     RunStarts();
-    ForEachRunnable([](Component* c) { Guarded("Update", [c] { c->Update(); }); });
+    RunPass(updates_, [](Component* c) { Guarded("Update", [c] { c->Update(); }); });
     RunRoutines(false);
     RunInvokes();
-    ForEachRunnable([](Component* c) { Guarded("LateUpdate", [c] { c->LateUpdate(); }); });
+    RunPass(lateUpdates_, [](Component* c) { Guarded("LateUpdate", [c] { c->LateUpdate(); }); });
 
     for (auto& m : modules_) Guarded("cameras", [&] { m->AfterLateUpdate(); });
     for (auto& m : modules_) Guarded("render", [&] { m->Render(); });
@@ -144,7 +146,7 @@ void Engine::RunFixedSteps() {
         time_.fixedTime += dt;
         time_.inFixedTimeStep = true;
         RunStarts();
-        ForEachRunnable([](Component* c) { Guarded("FixedUpdate", [c] { c->FixedUpdate(); }); });
+        RunPass(fixedUpdates_, [](Component* c) { Guarded("FixedUpdate", [c] { c->FixedUpdate(); }); });
         for (auto& m : modules_) Guarded("physics", [&] { m->FixedStep(dt); });
         time_.fixedStepCount++;
         RunRoutines(true);
@@ -159,38 +161,111 @@ void Engine::SortComponentsIfNeeded() {
     componentsDirty_ = false;
 }
 
-template <class Fn>
-void Engine::ForEachRunnable(Fn&& fn) {
-    SortComponentsIfNeeded();
-    snapshot_.assign(components_.begin(), components_.end());
-    std::vector<Component*> local;
-    local.swap(snapshot_);
-    for (Component* c : local) {
-        if (c->started_ && c->enabled_ && !c->IsDestroying() && c->gameObject_->activeInHierarchy_) fn(c);
+namespace {
+bool Runnable(const Component* c) {
+    return c && c->enabled() && !c->IsDestroying() && c->gameObject().activeInHierarchy();
+}
+}  // namespace
+
+void Engine::InsertInOrder(PassList& list, Component* component) {
+    auto later = [](const Component* a, const Component* b) {
+        return a->executionOrder_ != b->executionOrder_ ? a->executionOrder_ < b->executionOrder_ : a->serial_ < b->serial_;
+    };
+    auto& items = list.items;
+    // Nearly always the newest of its order: appended.
+    if (items.empty() || (items.back() && later(items.back(), component))) {
+        items.push_back(component);
+        return;
     }
-    local.swap(snapshot_);
+    Compact(list);
+    items.insert(std::upper_bound(items.begin(), items.end(), component, later), component);
+}
+
+void Engine::Compact(PassList& list) {
+    if (!list.holes) return;
+    std::erase(list.items, nullptr);
+    list.holes = false;
+}
+
+void Engine::ForEachPassList(const std::function<void(PassList&)>& fn) {
+    for (PassList* list : {&starts_, &fixedUpdates_, &updates_, &lateUpdates_}) fn(*list);
+}
+
+void Engine::AddToPasses(Component* component) {
+    InsertInOrder(starts_, component);
+    if (component->callbacks_ & detail::kFixedUpdate) InsertInOrder(fixedUpdates_, component);
+    if (component->callbacks_ & detail::kUpdate) InsertInOrder(updates_, component);
+    if (component->callbacks_ & detail::kLateUpdate) InsertInOrder(lateUpdates_, component);
+}
+
+// A pass sees the components that existed when it began; those added meanwhile join the next.
+void Engine::BeginPass() {
+    if (passDepth_++ > 0) return;
+    if (!joinNextPass_.empty()) {
+        std::vector<Component*> joining;
+        joining.swap(joinNextPass_);
+        for (Component* c : joining) AddToPasses(c);
+    }
+}
+
+void Engine::EndPass() {
+    if (--passDepth_ > 0) return;
+    ForEachPassList([](PassList& list) { Compact(list); });
+}
+
+template <class Fn>
+void Engine::RunPass(PassList& list, Fn&& fn) {
+    BeginPass();
+    // Indexed: the list does not move during a pass, entries of destroyed components go null.
+    const std::size_t count = list.items.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = list.items[i];
+        if (c && c->started_ && Runnable(c)) fn(c);
+    }
+    EndPass();
 }
 
 void Engine::RunStarts() {
-    SortComponentsIfNeeded();
-    std::vector<Component*> local(components_.begin(), components_.end());
-    for (Component* c : local) {
-        if (!c->started_ && c->awoken_ && c->enabled_ && !c->IsDestroying() && c->gameObject_->activeInHierarchy_) {
+    BeginPass();
+    const std::size_t count = starts_.items.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = starts_.items[i];
+        if (c && !c->started_ && c->awoken_ && Runnable(c)) {
             c->started_ = true;
+            starts_.items[i] = nullptr;
+            starts_.holes = true;
             Guarded("Start", [c] { c->Start(); });
         }
     }
+    EndPass();
 }
 
 void Engine::RegisterComponent(Component* component) {
     component->executionOrder_ = component->ExecutionOrder();
+    component->serial_ = nextSerial_++;
     if (!components_.empty() && components_.back()->executionOrder_ > component->executionOrder_) {
         componentsDirty_ = true;
     }
     components_.push_back(component);
+    if (passDepth_ > 0) joinNextPass_.push_back(component);
+    else AddToPasses(component);
 }
 
-void Engine::UnregisterComponent(Component* component) { std::erase(components_, component); }
+void Engine::UnregisterComponent(Component* component) {
+    std::erase(components_, component);
+    std::erase(joinNextPass_, component);
+    const bool inPass = passDepth_ > 0;
+    ForEachPassList([&](PassList& list) {
+        auto it = std::find(list.items.begin(), list.items.end(), component);
+        if (it == list.items.end()) return;
+        if (inPass) {
+            *it = nullptr;
+            list.holes = true;
+        } else {
+            list.items.erase(it);
+        }
+    });
+}
 
 void Engine::BeginConstruction() { ++constructionDepth_; }
 
@@ -304,6 +379,16 @@ void Engine::ProcessDestroys() {
             for (auto& c : o->components_) doomedParts.insert(c.get());
         }
         std::erase_if(components_, [&](Component* c) { return doomedParts.contains(c); });
+        std::erase_if(joinNextPass_, [&](Component* c) { return doomedParts.contains(c); });
+        ForEachPassList([&](PassList& list) {
+            for (Component*& c : list.items) {
+                if (c && doomedParts.contains(c)) {
+                    c = nullptr;
+                    list.holes = true;
+                }
+            }
+            if (passDepth_ == 0) Compact(list);
+        });
         for (GameObject* root : roots) root->transform().DetachFromParent();
         for (GameObject* o : unique) o->transform().children_.clear();
         for (Scene* scene : {activeScene_.get(), persistentScene_.get()}) {
@@ -498,6 +583,7 @@ void Engine::NotifyObjectActiveChanged(GameObject& object) {
 }
 
 void Engine::BroadcastApplicationFocus(bool focused) {
+    SortComponentsIfNeeded();
     std::vector<Component*> local(components_.begin(), components_.end());
     for (Component* c : local) {
         if (c->isActiveAndEnabled() && c->awoken_) Guarded("OnApplicationFocus", [&] { c->OnApplicationFocus(focused); });
@@ -505,6 +591,7 @@ void Engine::BroadcastApplicationFocus(bool focused) {
 }
 
 void Engine::BroadcastApplicationPause(bool paused) {
+    SortComponentsIfNeeded();
     std::vector<Component*> local(components_.begin(), components_.end());
     for (Component* c : local) {
         if (c->isActiveAndEnabled() && c->awoken_) Guarded("OnApplicationPause", [&] { c->OnApplicationPause(paused); });

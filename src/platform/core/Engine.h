@@ -87,10 +87,22 @@ private:
     struct PendingLoad;
     struct DelayedDestroy;
 
+    // Components of one pass, in execution order then creation order. Entries of destroyed
+    // components read null until the list is compacted outside a pass.
+    struct PassList {
+        std::vector<Component*> items;
+        bool holes = false;
+    };
+
     void RunFixedSteps();
     void RunStarts();
     template <class Fn>
-    void ForEachRunnable(Fn&& fn);
+    void RunPass(PassList& list, Fn&& fn);
+    void BeginPass();
+    void EndPass();
+    void AddToPasses(Component* component);
+    static void InsertInOrder(PassList& list, Component* component);
+    static void Compact(PassList& list);
     void RunRoutines(bool fixedPhase);
     void RunInvokes();
     void ProcessDestroys();
@@ -99,6 +111,7 @@ private:
     void LoadNow(const SceneEntry& entry);
     void UnregisterComponent(Component* component);
     void SortComponentsIfNeeded();
+    void ForEachPassList(const std::function<void(PassList&)>& fn);
 
     TimeState time_;
     std::unique_ptr<Scene> activeScene_;
@@ -108,7 +121,13 @@ private:
 
     std::vector<Component*> components_;   // sorted by execution order, then creation
     bool componentsDirty_ = false;
-    std::vector<Component*> snapshot_;
+    unsigned long long nextSerial_ = 0;
+    PassList starts_;        // not started yet
+    PassList fixedUpdates_;  // types with their own FixedUpdate, Update, LateUpdate
+    PassList updates_;
+    PassList lateUpdates_;
+    int passDepth_ = 0;
+    std::vector<Component*> joinNextPass_;  // added while a pass ran: it starts with the next one
     int constructionDepth_ = 0;
     std::vector<Component*> pendingAwake_;
 

@@ -16,6 +16,36 @@ namespace engine {
 class Component;
 class Scene;
 
+namespace detail {
+// Bits of the per-frame callbacks a component type overrides, so the engine's passes visit only
+// those that have work. Where the override can't be seen (private, overloaded) it counts as there.
+enum CallbackBit : unsigned { kFixedUpdate = 1u, kUpdate = 2u, kLateUpdate = 4u };
+
+using Callback = void (Component::*)();
+
+template <class T>
+constexpr bool OverridesFixedUpdate() {
+    if constexpr (requires { &T::FixedUpdate; }) return !std::is_same_v<decltype(&T::FixedUpdate), Callback>;
+    else return true;
+}
+template <class T>
+constexpr bool OverridesUpdate() {
+    if constexpr (requires { &T::Update; }) return !std::is_same_v<decltype(&T::Update), Callback>;
+    else return true;
+}
+template <class T>
+constexpr bool OverridesLateUpdate() {
+    if constexpr (requires { &T::LateUpdate; }) return !std::is_same_v<decltype(&T::LateUpdate), Callback>;
+    else return true;
+}
+
+template <class T>
+constexpr unsigned CallbacksOf() {
+    return (OverridesFixedUpdate<T>() ? kFixedUpdate : 0u) | (OverridesUpdate<T>() ? kUpdate : 0u) |
+           (OverridesLateUpdate<T>() ? kLateUpdate : 0u);
+}
+}  // namespace detail
+
 class GameObject : public Object {
 public:
     GameObject(std::string name, Scene& scene);
@@ -45,6 +75,8 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
+        static constexpr unsigned callbacks = detail::CallbacksOf<T>();
+        raw->callbacks_ = callbacks;
         Attach(std::move(component));
         return raw;
     }

@@ -9,36 +9,75 @@
 
 namespace engine {
 
+void Transform::LocalChanged() {
+    ++version_;
+    MarkWorldDirty();
+}
+
+void Transform::MarkWorldDirty() {
+    if (worldDirty_) return;
+    worldDirty_ = true;
+    for (Transform* child : children_) child->MarkWorldDirty();
+}
+
+void Transform::RefreshWorld() const {
+    if (!worldDirty_) return;
+    const glm::mat4 rotation = glm::mat4_cast(localRotation_);
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * rotation * glm::scale(glm::mat4(1.0f), localScale_);
+    auto safeInverse = [](float s) { return s == 0.0f ? 0.0f : 1.0f / s; };
+    const glm::vec3 inverseScale(safeInverse(localScale_.x), safeInverse(localScale_.y), safeInverse(localScale_.z));
+    const glm::mat4 localInverse = glm::scale(glm::mat4(1.0f), inverseScale) * glm::transpose(rotation) *
+                                   glm::translate(glm::mat4(1.0f), -localPosition_);
+    if (parent_) {
+        parent_->RefreshWorld();
+        localToWorld_ = parent_->localToWorld_ * local;
+        worldToLocal_ = localInverse * parent_->worldToLocal_;
+        worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+        worldScale_ = parent_->worldScale_ * localScale_;
+    } else {
+        localToWorld_ = local;
+        worldToLocal_ = localInverse;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    worldDirty_ = false;
+}
+
 void Transform::SetLocalPosition(glm::vec3 p) {
     localPosition_ = p;
-    ++version_;
+    LocalChanged();
 }
 
 void Transform::SetLocalRotation(glm::quat r) {
     localRotation_ = glm::normalize(r);
-    ++version_;
+    LocalChanged();
 }
 
 void Transform::SetLocalScale(glm::vec3 s) {
     localScale_ = s;
-    ++version_;
+    LocalChanged();
 }
 
 void Transform::SetLocalPositionAndRotation(glm::vec3 p, glm::quat r) {
     localPosition_ = p;
     localRotation_ = glm::normalize(r);
-    ++version_;
+    LocalChanged();
 }
 
 glm::vec3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    RefreshWorld();
+    return glm::vec3(localToWorld_[3]);
 }
 
 glm::quat Transform::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    RefreshWorld();
+    return worldRotation_;
 }
 
-glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+glm::vec3 Transform::lossyScale() const {
+    RefreshWorld();
+    return worldScale_;
+}
 
 void Transform::SetPosition(glm::vec3 p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
 
@@ -69,36 +108,36 @@ void Transform::SetForward(glm::vec3 direction) {
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.0f), localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+    RefreshWorld();
+    return localToWorld_;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+glm::mat4 Transform::worldToLocalMatrix() const {
+    RefreshWorld();
+    return worldToLocal_;
+}
 
 glm::vec3 Transform::TransformPoint(glm::vec3 p) const {
-    glm::vec3 local = localPosition_ + localRotation_ * (localScale_ * p);
-    return parent_ ? parent_->TransformPoint(local) : local;
+    RefreshWorld();
+    return glm::vec3(localToWorld_ * glm::vec4(p, 1.0f));
 }
 
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 p) const {
-    glm::vec3 inParent = parent_ ? parent_->InverseTransformPoint(p) : p;
-    glm::vec3 unrotated = glm::inverse(localRotation_) * (inParent - localPosition_);
-    auto safeDiv = [](float v, float s) { return s == 0.0f ? 0.0f : v / s; };
-    return {safeDiv(unrotated.x, localScale_.x), safeDiv(unrotated.y, localScale_.y),
-            safeDiv(unrotated.z, localScale_.z)};
+    RefreshWorld();
+    return glm::vec3(worldToLocal_ * glm::vec4(p, 1.0f));
 }
 
 glm::vec3 Transform::TransformDirection(glm::vec3 d) const { return rotation() * d; }
 glm::vec3 Transform::InverseTransformDirection(glm::vec3 d) const { return glm::inverse(rotation()) * d; }
 
 glm::vec3 Transform::TransformVector(glm::vec3 v) const {
-    glm::vec3 local = localRotation_ * (localScale_ * v);
-    return parent_ ? parent_->TransformVector(local) : local;
+    RefreshWorld();
+    return glm::mat3(localToWorld_) * v;
 }
 
 glm::vec3 Transform::InverseTransformVector(glm::vec3 v) const {
-    return glm::vec3(worldToLocalMatrix() * glm::vec4(v, 0.0f));
+    RefreshWorld();
+    return glm::mat3(worldToLocal_) * v;
 }
 
 void Transform::Translate(glm::vec3 delta, Space space) {
@@ -126,6 +165,7 @@ void Transform::DetachFromParent() {
     if (!parent_) return;
     std::erase(parent_->children_, this);
     parent_ = nullptr;
+    MarkWorldDirty();
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -136,6 +176,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     DetachFromParent();
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    MarkWorldDirty();
     if (worldPositionStays) SetPositionAndRotation(worldPos, worldRot);
     else ++version_;
     gameObject_->OnParentChanged();

@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of a game object within its parent.
-// World values are derived from the parent chain on demand; scenes are small and shallow.
+// World values are cached per transform and recomputed only after it or an ancestor changed:
+// physics, rigs and rendering read world poses far more often than anything writes them.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,6 +86,11 @@ private:
     friend class GameObject;
     friend class Engine;
     void DetachFromParent();
+    // Marks this subtree's world values stale. A clean transform always has clean ancestors,
+    // so marking stops at the first transform already stale.
+    void MarkWorldDirty();
+    void RefreshWorld() const;
+    void LocalChanged();
 
     GameObject* gameObject_;
     Transform* parent_ = nullptr;
@@ -93,6 +99,12 @@ private:
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
     unsigned long long version_ = 0;
+
+    mutable glm::mat4 localToWorld_{1.0f};
+    mutable glm::mat4 worldToLocal_{1.0f};  // a zero scale maps to zero, not infinity
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 worldScale_{1.0f};
+    mutable bool worldDirty_ = true;
 };
 
 }  // namespace engine
