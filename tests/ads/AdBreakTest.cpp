@@ -74,28 +74,30 @@ TEST_F(AdBreakTest, EachMinuteOfPlayEndsInATimerRequestAndTheCountdownRestarts) 
     EXPECT_EQ(ads.capChecks, 1);
 }
 
-TEST_F(AdBreakTest, TheCountdownCountsOnlyInRunningUnpausedGameTime) {
-    struct Case {
-        const char* name;
-        bool paused;
-        float timeScale;
-        int ticks;  // in 5 s of real time
-    };
-    const Case cases[] = {{"playing", false, 1.0f, 5}, {"ad breaks paused", true, 1.0f, 0},
-                          {"time stopped", false, 0.0f, 0}, {"half speed", false, 0.5f, 2}};
+struct CountCase {
+    const char* name;
+    bool paused;
+    float timeScale;
+    int ticks;  // in 5.5 s of real time
+};
+
+class AdBreakCountTest : public AdBreakTest, public ::testing::WithParamInterface<CountCase> {};
+
+TEST_P(AdBreakCountTest, TheCountdownCountsOnlyInRunningUnpausedGameTime) {
+    const CountCase& c = GetParam();
     AdsManager& facade = Facade();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        facade.ResetTimerAd();
-        facade.PauseAdBreakAds = c.paused;
-        engine::Time::SetTimeScale(c.timeScale);
-        const int before = ticks();
-        Run(5.0);
-        const int counted = ticks() - before;
-        // Where the pending second ends is not part of the case: one either way.
-        EXPECT_NEAR(counted, c.ticks, c.ticks == 0 ? 0 : 1);
-    }
+    facade.PauseAdBreakAds = c.paused;
+    engine::Time::SetTimeScale(c.timeScale);
+    Run(5.5);
+    // One tick per whole second of game time: 5.5 s playing give 5, at half speed 2.75 s give 2.
+    EXPECT_EQ(ticks(), c.ticks);
+    EXPECT_FLOAT_EQ(facade.adBreakTimerCheck, 60.0f - static_cast<float>(c.ticks));
 }
+
+INSTANTIATE_TEST_SUITE_P(Clocks, AdBreakCountTest,
+                         ::testing::Values(CountCase{"Playing", false, 1.0f, 5}, CountCase{"AdBreaksPaused", true, 1.0f, 0},
+                                           CountCase{"TimeStopped", false, 0.0f, 0}, CountCase{"HalfSpeed", false, 0.5f, 2}),
+                         [](const ::testing::TestParamInfo<CountCase>& info) { return std::string(info.param.name); });
 
 TEST_F(AdBreakTest, WithTheBreakSwitchOffTheLabelIsHidden) {
     AdTimerUi& ui = Label();
