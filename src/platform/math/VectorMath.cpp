@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/quaternion.hpp>
+
 namespace engine {
 
 namespace {
@@ -47,6 +49,30 @@ glm::vec3 MoveTowards(glm::vec3 current, glm::vec3 target, float maxDistance) {
     const float sq = glm::dot(delta, delta);
     if (sq == 0.0f || (maxDistance >= 0.0f && sq <= maxDistance * maxDistance)) return target;
     return current + delta * (maxDistance / std::sqrt(sq));
+}
+
+glm::vec3 RotateTowards(glm::vec3 current, glm::vec3 target, float maxRadians, float maxLengthDelta) {
+    const float currentLength = glm::length(current);
+    const float targetLength = glm::length(target);
+    if (!(currentLength * currentLength > kTinySq) || !(targetLength * targetLength > kTinySq)) {
+        return MoveTowards(current, target, maxLengthDelta);
+    }
+    const glm::vec3 from = current / currentLength;
+    const glm::vec3 to = target / targetLength;
+    const float lengthStep = std::clamp(targetLength - currentLength, -maxLengthDelta, maxLengthDelta);
+    const float length = currentLength + (maxLengthDelta >= 0.0f ? lengthStep : 0.0f);
+
+    glm::vec3 axis = glm::cross(from, to);
+    const float angle = std::atan2(glm::length(axis), glm::dot(from, to));
+    if (!(maxRadians > 0.0f)) return from * length;
+    if (maxRadians >= angle) return to * length;
+    if (!(glm::dot(axis, axis) > kTinySq)) {
+        // Opposite directions: any axis across them will do; prefer turning about y.
+        axis = ProjectOnPlane(glm::vec3(0.0f, 1.0f, 0.0f), from);
+        if (!(glm::dot(axis, axis) > kTinySq)) axis = ProjectOnPlane(glm::vec3(1.0f, 0.0f, 0.0f), from);
+    }
+    const glm::quat turn = glm::angleAxis(maxRadians, glm::normalize(axis));
+    return (turn * from) * length;
 }
 
 }  // namespace engine

@@ -25,5 +25,9 @@ glm::vec3 ClampMagnitude(glm::vec3 v, float maxLength);
 glm::vec3 MoveTowards(glm::vec3 current, glm::vec3 target, float maxDistance);
 // Unit vector, or zero when v is (nearly) zero, where glm::normalize would give NaN.
 glm::vec3 SafeNormalize(glm::vec3 v);
+// Turns current towards target by at most maxRadians (never past it) while its length moves
+// towards target's by at most maxLengthDelta. With either vector zero only the length moves
+// (as MoveTowards), so a zero target never yields NaN.
+glm::vec3 RotateTowards(glm::vec3 current, glm::vec3 target, float maxRadians, float maxLengthDelta);
 
 }  // namespace engine

@@ -35,5 +35,26 @@ TEST(VectorMath, ProjectClampMove) {
     EXPECT_TRUE(VecNear(SafeNormalize(glm::vec3(0)), glm::vec3(0)));
 }
 
+TEST(VectorMath, RotateTowardsTurnsByAtMostTheStepAndKeepsZeroSafe) {
+    const float quarter = glm::radians(90.0f);
+    struct Case {
+        glm::vec3 current, target;
+        float maxRadians, maxLength;
+        glm::vec3 expected;
+    };
+    const Case cases[] = {
+        {Forward, Right * 5.0f, quarter / 2.0f, 0.0f, glm::normalize(glm::vec3(1, 0, 1))},  // half way, length kept
+        {Forward, Right, 10.0f, 0.0f, Right},                                                // never past the target
+        {Forward * 2.0f, Right * 5.0f, 10.0f, 1.0f, Right * 3.0f},                          // length moves by its step
+        {Forward, Back, quarter, 0.0f, Right},                                               // opposite: turns about y
+        {Forward, glm::vec3(0), 1.0f, 0.0f, Forward},                                        // zero target: unchanged
+        {glm::vec3(0), Right, 1.0f, 0.5f, Right * 0.5f},                                     // zero current: moves
+    };
+    for (const auto& c : cases) {
+        const glm::vec3 got = RotateTowards(c.current, c.target, c.maxRadians, c.maxLength);
+        EXPECT_TRUE(VecNear(got, c.expected)) << got.x << " " << got.y << " " << got.z;
+    }
+}
+
 }  // namespace
 }  // namespace engine
