@@ -30,6 +30,18 @@ TEST(CommandLineTest, HeadlessTestRidePrintsOneJsonSummary) {
     EXPECT_GE(summary["realSeconds"].get<double>(), 0.0);
     EXPECT_EQ(summary["scene"], "TestRide");
     EXPECT_TRUE(summary["settings"].is_object());
+    // The test ride's one bike, ridden by the player, standing where it was left.
+    ASSERT_TRUE(summary["vehicles"].is_array());
+    ASSERT_EQ(summary["vehicles"].size(), 1u);
+    const auto& bike = summary["vehicles"][0];
+    EXPECT_EQ(bike["name"], "PlayerBike");
+    EXPECT_EQ(bike["ai"], false);
+    EXPECT_EQ(bike["active"], true);
+    EXPECT_EQ(bike["position"].size(), 3u);
+    EXPECT_LT(bike["speed"].get<double>(), 0.5);
+    EXPECT_TRUE(bike["laps"].is_null());
+    EXPECT_TRUE(bike["progress"].is_null());
+    EXPECT_EQ(bike["upright"], true);
 }
 
 TEST(CommandLineTest, BadInputGivesOneClearErrorLineAndExitCodeTwo) {

@@ -98,7 +98,7 @@ int RunGame(int argc, char** argv, const GameSetup& setup) {
         } else {
             engine.Tick(0.0);  // the start scene lands at the end of this frame
             RunSummary summary = RunHeadless(engine, options.seconds, options.frameDelta, script ? &*script : nullptr);
-            std::cout << SummaryJson(summary) << std::endl;
+            std::cout << SummaryJson(summary, setup.extendSummary) << std::endl;
         }
     }
     SystemInfo::Shutdown();

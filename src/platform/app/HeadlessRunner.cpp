@@ -36,7 +36,7 @@ RunSummary RunHeadless(Engine& engine, double seconds, double frameDelta, InputS
     return summary;
 }
 
-std::string SummaryJson(const RunSummary& s) {
+std::string SummaryJson(const RunSummary& s, const SummaryExtension& extend) {
     nlohmann::ordered_json settings = nlohmann::ordered_json::object();
     for (const SettingEntry& e : PlayerPrefs::All()) {
         if (PrivateSettingKeys::Contains(e.key)) {
@@ -52,6 +52,7 @@ std::string SummaryJson(const RunSummary& s) {
     out["realSeconds"] = s.realSeconds;
     out["scene"] = s.scene;
     out["settings"] = std::move(settings);
+    if (extend) extend(out);
     return out.dump();
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 // Runs the engine without a window at a fixed frame delta, so a run is reproducible.
+#include <functional>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -17,7 +20,11 @@ struct RunSummary {
 
 RunSummary RunHeadless(Engine& engine, double seconds, double frameDelta, InputScriptPlayer* script);
 
-// One line of JSON: the run's counts, the active scene and every stored setting.
-std::string SummaryJson(const RunSummary& summary);
+// Adds the game's own sections to a summary (the platform knows no game types).
+using SummaryExtension = std::function<void(nlohmann::ordered_json& summary)>;
+
+// One line of JSON: the run's counts, the active scene, every stored setting, then what
+// `extend` adds.
+std::string SummaryJson(const RunSummary& summary, const SummaryExtension& extend = {});
 
 }  // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+// Context steering: a fan of world-fixed directions around the vehicle, each scored by how well
+// it leads to the goal and how much danger its sphere cast finds, obstacles and other vehicles
+// apart. The driver steers toward the best direction and, on a path, shifts its aim sideways.
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "ai/AiOrder.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
+#include "platform/math/AnimationCurve.h"
+
+namespace OrvaneVehicleAi {
+
+class ContextSteering : public engine::Component {
+public:
+    engine::Ref<engine::Transform> vehicleTransform;
+    int directions = 16;                // Fan size, kept within 8..32
+    float rayLength = 10.0f;            // Longest cast (m)
+    engine::AnimationCurve raylengthCurve = engine::AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 1.0f);  // Factor by alignment with the velocity
+    float lookAheadFactor = 1.0f;       // The move-direction cast reaches rayLength + speed x this (s)
+    float targetWeight = 1.0f;
+    float obstacleWeight = 2.0f;
+    float otherVehiclesWeight = 0.5f;
+    float inertiaWeight = 0.5f;
+    float vehicleRadius = 2.0f;         // Vehicle size for the casts (m)
+    float obstacleCloseDistance = 4.0f;  // Nearer than this in the move direction is very close (m)
+    bool obstacleInCriticalPath_veryClose = false;  // State
+    int obstacleLayers = 0;             // Layer mask of obstacles
+    int otherVehicleLayers = 0;         // Layer mask of other vehicles
+    bool obstacleInMoveDirection = false;  // State: the move-direction cast hit
+    bool obstacleInPath = false;        // State: some direction sees an obstacle
+    bool vehicleInPath = false;         // State: some direction sees another vehicle
+    std::vector<glm::vec3> directionVectors;
+    std::vector<glm::vec3> obstaclePositions;
+    std::vector<glm::vec3> otherVehiclePositions;
+    std::vector<float> interest;
+    std::vector<float> danger_obstacle;
+    std::vector<float> danger_otherVehicle;
+    std::vector<float> scores;
+    glm::vec3 closestObstaclePosition{0.0f};
+    glm::vec3 bestDirection_obstacle{0.0f};
+    glm::vec3 bestDirection_otherVehicle{0.0f};
+    std::vector<float> new_raylengths;
+
+    static constexpr int kMinDirections = 8;
+    static constexpr int kMaxDirections = 32;
+
+    // Builds the maps and the fan from the vehicle's heading now; nothing without vehicleTransform.
+    void InitializeDirections();
+    // One evaluation: goal direction, current velocity, direction the vehicle is about to move.
+    void GetBestDirection(glm::vec3 goalDirection, glm::vec3 velocity, glm::vec3 moveDirection);
+    // +1 when the closest sensed obstacle lies ahead of the vehicle (or none is sensed), -1 behind.
+    int closeObstacleDirection();
+
+    int ExecutionOrder() const override { return AiOrder::kContextSteering; }
+    void OnEnable() override { InitializeDirections(); }
+};
+
+}  // namespace OrvaneVehicleAi

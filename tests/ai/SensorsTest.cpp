@@ -1,0 +1,220 @@
+// Ray sensors, the sensor hit to steer around, and context steering's fan, maps and outputs.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "AiFixture.h"
+#include "ai/AiMath.h"
+#include "ai/ContextSteering.h"
+#include "platform/physics/LayerMask.h"
+
+namespace aitest {
+namespace {
+
+using OrvaneVehicleAi::ContextSteering;
+
+constexpr int kVehicleLayer = 8;
+
+class SensorsTest : public AiFixture {
+protected:
+    // A vehicle with front sensors at x = -0.5, 0, 0.5 and a side sensor on the right facing out.
+    AIVehicleController& SensingVehicle() {
+        AIVehicleController& d = Vehicle();
+        d.ObstacleLayers = 1;
+        for (float x : {-0.5f, 0.0f, 0.5f}) d.frontSensors.push_back(SensorAt(d, {x, 0.5f, 1.0f}, 0.0f));
+        d.sideSensors.push_back(SensorAt(d, {0.6f, 0.5f, 0.0f}, 90.0f));
+        d.sensorLength = 10.0f;
+        d.Initialize();
+        return d;
+    }
+    static AIVehicleController::Sensor SensorAt(AIVehicleController& d, glm::vec3 local, float yaw) {
+        engine::GameObject* point = engine::GameObject::Create("Sensor", &d.transform());
+        point->transform().SetLocalPositionAndRotation(local, engine::Euler(0.0f, yaw, 0.0f));
+        AIVehicleController::Sensor s;
+        s.sensorPoint = &point->transform();
+        return s;
+    }
+    ContextSteering& Context(AIVehicleController& d, int directions) {
+        d.AddContextBasedSteering();
+        ContextSteering& cs = *d.contextSteering;
+        cs.directions = directions;
+        cs.obstacleLayers = 1;
+        cs.otherVehicleLayers = 1 << kVehicleLayer;
+        cs.InitializeDirections();
+        return cs;
+    }
+    engine::GameObject& OtherVehicle(glm::vec3 at) {
+        engine::GameObject* go = engine::GameObject::Create("OtherVehicle");
+        go->layer = kVehicleLayer;  // before the collider, which takes its layer when added
+        go->transform().SetPosition(at);
+        go->AddComponent<engine::BoxCollider>()->SetSize({1.0f, 1.0f, 1.0f});
+        return *go;
+    }
+};
+
+TEST_F(SensorsTest, SensorValueForEachCombinationOfHits) {
+    struct Row {
+        const char* what;
+        std::vector<glm::vec3> walls;  // thin posts, each in front of one ray
+        float wallYaw;
+        bool inPath;
+        float value, turn;
+    };
+    const std::vector<Row> rows = {
+        {"right only", {{0.5f, 0.5f, 6.0f}}, 0.0f, true, 1.0f, 1.0f},
+        {"left and right", {{-0.5f, 0.5f, 6.0f}, {0.5f, 0.5f, 6.0f}}, 0.0f, true, 0.0f, 0.0f},
+        {"centre only, face turned right", {{0.0f, 0.5f, 6.0f}}, -30.0f, true, -1.0f, -1.0f},
+        {"centre only, face turned left", {{0.0f, 0.5f, 6.0f}}, 30.0f, true, 1.0f, 1.0f},
+        {"side only", {{4.0f, 0.5f, 0.0f}}, 0.0f, true, 0.0f, 0.0f},
+        {"nothing", {}, 0.0f, false, 0.0f, 1.0f},
+    };
+    for (const Row& r : rows) {
+        AIVehicleController& d = SensingVehicle();
+        std::vector<engine::GameObject*> placed;
+        for (glm::vec3 w : r.walls) placed.push_back(&Wall(w, {0.3f, 1.0f, 0.3f}, r.wallYaw));
+        d.SensorLogic();
+        EXPECT_EQ(d.obstacleInPath, r.inPath) << r.what;
+        EXPECT_EQ(d.SensorTurnAmount, r.value) << r.what;
+        EXPECT_EQ(d.turnmultiplyer, r.turn) << r.what;
+        if (!r.inPath) {
+            EXPECT_EQ(d.obstacleDistance, std::numeric_limits<float>::max());
+        }
+        for (engine::GameObject* go : placed) go->SetActive(false);
+        d.gameObject().SetActive(false);
+    }
+}
+
+TEST_F(SensorsTest, RaysLengthenWithSpeed) {
+    AIVehicleController& d = SensingVehicle();
+    d.sensorLength = 5.0f;
+    d.LocalVehiclevelocity = {0.0f, 0.0f, 20.0f};
+    engine::GameObject& near = Wall({0.0f, 0.5f, 1.0f + 24.5f}, {4.0f, 1.0f, 0.2f});
+    d.SensorLogic();
+    EXPECT_TRUE(d.isFrontSensorDetected);
+    EXPECT_NEAR(d.obstacleDistance, 24.4f, 1e-3f);
+    near.SetActive(false);
+    Wall({0.0f, 0.5f, 1.0f + 25.3f}, {4.0f, 1.0f, 0.2f});
+    d.SensorLogic();
+    EXPECT_FALSE(d.obstacleInPath);
+    // At rest with no base length the rays have no length at all.
+    d.sensorLength = 0.0f;
+    d.LocalVehiclevelocity = glm::vec3(0.0f);
+    d.SensorLogic();
+    EXPECT_FALSE(d.obstacleInPath);
+}
+
+TEST_F(SensorsTest, ClosestHitIsMeasuredFromTheVehicleAndTheFirstOfEqualsWins) {
+    AIVehicleController& d = SensingVehicle();
+    // Posts in front of the left and the right ray, equally far from the vehicle.
+    Wall({-0.5f, 0.5f, 6.0f}, {0.3f, 1.0f, 0.2f});
+    Wall({0.5f, 0.5f, 6.0f}, {0.3f, 1.0f, 0.2f});
+    d.SensorLogic();
+    EXPECT_LT(glm::distance(d.GetClosestSensorHitPointToCarProgress(), {-0.5f, 0.5f, 5.9f}), 1e-3f);
+    d.gameObject().SetActive(false);
+    AIVehicleController& none = SensingVehicle();
+    EXPECT_EQ(none.GetClosestSensorHitPointToCarProgress(), glm::vec3(0.0f));
+}
+
+TEST_F(SensorsTest, FanIsFixedInTheWorld) {
+    AIVehicleController& d = Vehicle({0.0f, 0.0f, 0.0f}, 30.0f);
+    ContextSteering& cs = Context(d, 16);
+    ASSERT_EQ(cs.directionVectors.size(), 16u);
+    for (int i = 1; i < 16; ++i) {
+        EXPECT_NEAR(OrvaneVehicleAi::AiMath::Angle(cs.directionVectors[i - 1], cs.directionVectors[i]), 22.5f, 1e-3f);
+    }
+    EXPECT_LT(glm::distance(cs.directionVectors[4], d.transform().right()), 1e-5f);
+    const glm::vec3 before = cs.directionVectors[4];
+    d.transform().SetRotation(engine::Euler(0.0f, 100.0f, 0.0f));
+    cs.GetBestDirection(d.transform().forward(), glm::vec3(0.0f), d.transform().forward());
+    EXPECT_EQ(cs.directionVectors[4], before);
+    // Out-of-range counts are kept within 8..32.
+    cs.directions = 3;
+    cs.InitializeDirections();
+    EXPECT_EQ(cs.directionVectors.size(), 8u);
+}
+
+TEST_F(SensorsTest, BlockedGoalDirectionLosesToAFreeOneAndTheLowerIndexWinsTies) {
+    AIVehicleController& d = Vehicle();
+    ContextSteering& cs = Context(d, 8);
+    // At rest: interest from the goal only, casts as long as the curve's value at 0 allows.
+    Wall({0.0f, 0.0f, 5.0f + 0.5f}, {1.0f, 1.0f, 1.0f});  // front face at half the 10 m cast, sphere radius 1
+    cs.GetBestDirection({0.0f, 0.0f, 1.0f}, glm::vec3(0.0f), {0.0f, 0.0f, 1.0f});
+    EXPECT_NEAR(cs.interest[0], 1.0f, 1e-5f);
+    EXPECT_NEAR(cs.new_raylengths[0], 10.0f, 1e-5f);
+    EXPECT_GT(cs.danger_obstacle[0], 0.9f);
+    EXPECT_NEAR(cs.scores[1], std::sqrt(0.5f), 1e-4f);
+    EXPECT_NEAR(cs.scores[7], std::sqrt(0.5f), 1e-4f);
+    EXPECT_TRUE(cs.obstacleInPath);
+    EXPECT_LT(glm::distance(cs.bestDirection_obstacle, cs.directionVectors[1]), 1e-6f);
+    EXPECT_TRUE(cs.obstacleInMoveDirection);
+    EXPECT_FALSE(cs.obstacleInCriticalPath_veryClose);  // 4 m away: not nearer than 4
+    EXPECT_EQ(cs.closeObstacleDirection(), 1);
+}
+
+TEST_F(SensorsTest, ContextSteeringSteersTowardTheBestDirection) {
+    AIVehicleController& d = Vehicle();
+    Context(d, 12);  // 30 degrees apart
+    Wall({0.0f, 0.0f, -6.0f}, {2.0f, 2.0f, 1.0f});  // something to avoid, behind
+    Tick();
+    d.LocalVehiclevelocity = {0.0f, 0.0f, 3.0f};
+    d.accelerationInputAi = 1.0f;
+    d.ApplyContextSteering(glm::vec3(std::sin(glm::radians(30.0f)), 0.0f, std::cos(glm::radians(30.0f))) * 20.0f);
+    EXPECT_NEAR(d.steerInputAi, 2.0f / 3.0f, 1e-4f);
+}
+
+TEST_F(SensorsTest, OtherVehicleAheadShiftsThePathAimSideways) {
+    AIVehicleController& d = Vehicle();
+    d.AiMode = Mode::PathFollow;
+    d.roadWidth = 10.0f;
+    ContextSteering& cs = Context(d, 8);
+    cs.otherVehiclesWeight = 2.0f;
+    engine::GameObject& ahead = OtherVehicle({0.0f, 0.0f, 3.0f});
+    engine::GameObject& aheadRight = OtherVehicle({2.5f, 0.0f, 2.5f});
+    Tick();
+    d.LocalVehiclevelocity = {0.0f, 0.0f, 5.0f};
+    d.ApplyContextSteering({0.0f, 0.0f, 30.0f});
+    EXPECT_TRUE(cs.vehicleInPath);
+    EXPECT_FALSE(cs.obstacleInPath);
+    EXPECT_LT(glm::distance(cs.bestDirection_otherVehicle, cs.directionVectors[7]), 1e-6f);  // 45 degrees left
+    EXPECT_NEAR(d.contextSteeringFactor, 5.0f * 10.0f * kFrame, 1e-4f);  // toward +5 m at rate 10/s
+    ahead.SetActive(false);
+    aheadRight.SetActive(false);
+    const float out = d.contextSteeringFactor;
+    Tick();
+    d.ApplyContextSteering({0.0f, 0.0f, 30.0f});
+    EXPECT_NEAR(d.contextSteeringFactor, out * (1.0f - kFrame), 1e-4f);  // back at 1/s
+}
+
+TEST_F(SensorsTest, MoveDirectionPointsBackWhileBrakingAReverse) {
+    AIVehicleController& d = Vehicle();
+    ContextSteering& cs = Context(d, 8);
+    Wall({0.0f, 0.0f, -4.0f}, {3.0f, 2.0f, 1.0f});
+    Tick();
+    d.LocalVehiclevelocity = {0.0f, 0.0f, -2.0f};
+    d.accelerationInputAi = 0.5f;
+    d.ApplyContextSteering({0.0f, 0.0f, 30.0f});
+    EXPECT_TRUE(cs.obstacleInMoveDirection);
+    EXPECT_TRUE(cs.obstacleInCriticalPath_veryClose);
+    EXPECT_EQ(cs.closeObstacleDirection(), -1);
+    d.LocalVehiclevelocity = {0.0f, 0.0f, 2.0f};
+    d.ApplyContextSteering({0.0f, 0.0f, 30.0f});
+    EXPECT_FALSE(cs.obstacleInMoveDirection);
+}
+
+TEST_F(SensorsTest, CloseObstacleSideLooksOnlyAtDirectionsWithObstacleDanger) {
+    AIVehicleController& d = Vehicle();
+    ContextSteering& cs = Context(d, 8);
+    EXPECT_EQ(cs.closeObstacleDirection(), 1);  // nothing sensed
+    // Another vehicle right behind, but no obstacle danger anywhere: not looked at.
+    OtherVehicle({0.0f, 0.0f, -3.0f});
+    cs.GetBestDirection({0.0f, 0.0f, 1.0f}, glm::vec3(0.0f), {0.0f, 0.0f, 1.0f});
+    EXPECT_EQ(cs.closeObstacleDirection(), 1);
+    Wall({0.0f, 0.0f, -4.0f}, {3.0f, 2.0f, 0.5f});
+    cs.GetBestDirection({0.0f, 0.0f, 1.0f}, glm::vec3(0.0f), {0.0f, 0.0f, 1.0f});
+    EXPECT_EQ(cs.closeObstacleDirection(), -1);
+}
+
+}  // namespace
+}  // namespace aitest
