@@ -16,6 +16,8 @@ pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 if(BIKE_BUILD_TESTS)
   find_package(GTest REQUIRED)
+  # The HTTP server the network tests talk to (test-only).
+  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 endif()
 if(BIKE_BUILD_BENCH)
   find_package(benchmark REQUIRED)

@@ -1,9 +1,4 @@
 #pragma once
-// Kinds of banner view; NATIVE is the medium rectangle.
-
-enum class BannerAdTypes {
-    BANNER = 0,
-    ADAPTIVE = 1,
-    NATIVE = 2,
-    IDLE_NATIVE = 3,
-};
+// Kinds of banner view; NATIVE is the medium rectangle (defined beside the analytics that
+// reports them).
+#include "services/AdKinds.h"

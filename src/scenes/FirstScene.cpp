@@ -10,6 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiBuilder.h"
+#include "scenes/ServiceObjects.h"
 
 namespace scenes {
 
@@ -32,6 +33,7 @@ void BuildProcessObjects(engine::Scene& scene) {
 
 void BuildFirstScene(engine::Scene& scene) {
     BuildProcessObjects(scene);
+    BuildServiceObjects(scene);
     engine::GameObject* canvas = engine::UiBuilder::CreateCanvas("SplashCanvas");
     engine::UiBuilder::CreatePanel(canvas->transform(), "SplashPanel", engine::Color{0.08f, 0.08f, 0.1f, 1.0f});
     engine::UiBuilder::CreateText(canvas->transform(), "SplashTitle", "Bike Game", {0.5f, 0.5f}, {0.0f, 60.0f},

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/core/Debug.h"
+#include "services/LumoAnalysisManager.h"
 
 namespace services {
 
@@ -22,9 +23,11 @@ bool AnalyticsSink::HasSender() { return static_cast<bool>(CurrentSender()); }
 void AnalyticsSink::CustomEvent(const std::string& eventName) {
     // Copied so a sender that replaces itself while sending stays alive for the call.
     const Sender sender = CurrentSender();
-    if (sender && sender(eventName)) return;
-    engine::Debug::LogError(
-        "LumoAnalysisManager instance is null. Make sure the instance is initialized before accessing it.");
+    if (sender) {
+        if (!sender(eventName)) engine::Debug::LogError(LumoAnalysisManager::kNoInstanceError);
+        return;
+    }
+    if (LumoAnalysisManager* manager = LumoAnalysisManager::instance()) manager->CustomEvent(eventName);
 }
 
 }  // namespace services

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "platform/core/Debug.h"
 #include "platform/device/SystemInfo.h"
 #include "services/RemoteValueReader.h"
@@ -18,7 +20,9 @@ std::vector<std::string> Read(RemoteValueReader& r, const char* key, const std::
 // A time of 0 or less would make its timer fire every frame; keep the built-in default then.
 int Read(RemoteValueReader& r, const char* key, int current, int builtIn) {
     int value = r.ReadInt(key, current);
-    return value > 0 ? value : builtIn;
+    if (value > 0) return value;
+    engine::Debug::LogWarning(fmt::format("Remote Config key '{}' is not a positive time; using {} s", key, builtIn));
+    return builtIn;
 }
 
 }  // namespace

@@ -4,12 +4,22 @@
 #include <limits>
 #include <stdexcept>
 
+#include <fmt/format.h>
+
+#include "platform/core/Debug.h"
+#include "services/ServiceValueReader.h"
+
 namespace services {
 
 namespace {
 std::shared_ptr<RemoteValueReader>& Slot() {
-    static std::shared_ptr<RemoteValueReader> reader = std::make_shared<RemoteValueReader>();
+    static std::shared_ptr<RemoteValueReader> reader = std::make_shared<ServiceValueReader>();
     return reader;
+}
+
+// A fetched value of the wrong kind keeps the current one, with one line saying so.
+void Unfit(std::string_view key, std::string_view kind) {
+    engine::Debug::LogWarning(fmt::format("Remote Config key '{}' is not {}; keeping its value.", key, kind));
 }
 
 bool IsListOfTexts(const nlohmann::json& value) {
@@ -23,15 +33,27 @@ bool IsListOfTexts(const nlohmann::json& value) {
 
 bool RemoteValueReader::ReadBool(std::string_view key, bool fallback) {
     const std::optional<nlohmann::json> value = Find(key);
-    return value && value->is_boolean() ? value->get<bool>() : fallback;
+    if (!value) return fallback;
+    if (!value->is_boolean()) {
+        Unfit(key, "a switch");
+        return fallback;
+    }
+    return value->get<bool>();
 }
 
 int RemoteValueReader::ReadInt(std::string_view key, int fallback) {
     const std::optional<nlohmann::json> value = Find(key);
-    if (!value || !value->is_number()) return fallback;
+    if (!value) return fallback;
+    if (!value->is_number()) {
+        Unfit(key, "a number");
+        return fallback;
+    }
     const double number = std::trunc(value->get<double>());
     // Converting a number outside int would be undefined.
-    if (!(number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max())) return fallback;
+    if (!(number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max())) {
+        Unfit(key, "a 32-bit number");
+        return fallback;
+    }
     return static_cast<int>(number);
 }
 
@@ -47,7 +69,7 @@ std::vector<std::string> RemoteValueReader::ReadStringList(std::string_view key,
 RemoteValueReader& RemoteValueReader::Current() { return *Slot(); }
 
 void RemoteValueReader::Install(std::shared_ptr<RemoteValueReader> reader) {
-    Slot() = reader ? std::move(reader) : std::make_shared<RemoteValueReader>();
+    Slot() = reader ? std::move(reader) : std::make_shared<ServiceValueReader>();
 }
 
 }  // namespace services

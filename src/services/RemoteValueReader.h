@@ -1,8 +1,9 @@
 #pragma once
 // Typed reads of remote-configuration keys, each with the default to keep when the key is
-// absent. The remote-configuration service installs a reader that finds fetched values; until
-// then every read returns its default. The conversions from a fetched value are the game's and
-// the same for every source.
+// absent. The reader in use finds the activated values of the remote-configuration service
+// (ServiceValueReader); until a fetch was activated every read returns its default. Tests may
+// install a reader of their own. The conversions from a fetched value are the game's and the
+// same for every source; a value of the wrong kind keeps the current one with one warning.
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,7 +29,7 @@ public:
     std::vector<std::string> ReadStringList(std::string_view key, std::vector<std::string> fallback);
 
     static RemoteValueReader& Current();
-    static void Install(std::shared_ptr<RemoteValueReader> reader);  // null restores the defaults-only reader
+    static void Install(std::shared_ptr<RemoteValueReader> reader);  // null restores the service's reader
 };
 
 }  // namespace services

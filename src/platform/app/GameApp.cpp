@@ -12,6 +12,7 @@
 #include "platform/app/InputScript.h"
 #include "platform/app/LaunchOptions.h"
 #include "platform/app/PlatformModules.h"
+#include "platform/app/SdkServices.h"
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
@@ -76,6 +77,7 @@ int RunGame(int argc, char** argv, const GameSetup& setup) {
     }
 
     PlayerPrefs::Open(dataFolder);
+    StartSdkServices(dataFolder, configPath);
     auto seed = options.seed.value_or(static_cast<std::uint32_t>(
         std::chrono::steady_clock::now().time_since_epoch().count()));
     Random::InitState(seed);
@@ -101,6 +103,7 @@ int RunGame(int argc, char** argv, const GameSetup& setup) {
             std::cout << SummaryJson(summary, setup.extendSummary) << std::endl;
         }
     }
+    StopSdkServices();
     SystemInfo::Shutdown();
     PlayerPrefs::Close();
     Debug::SetLogFile({});

@@ -1,0 +1,13 @@
+#pragma once
+// Starts the SDK stand-ins that talk to servers (the analytics back end with its upload, the
+// remote configuration) from the configuration, and stops them at the end of a run.
+#include <filesystem>
+
+namespace engine {
+
+// Reads "/analytics" and "/remoteConfig" of the current configuration; relative file://
+// sources are found beside `configFile`.
+void StartSdkServices(const std::filesystem::path& dataFolder, const std::filesystem::path& configFile);
+void StopSdkServices();
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#include "scenes/ServiceObjects.h"
+
+#include "platform/app/GameConfig.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Prefab.h"
+#include "platform/core/Scene.h"
+#include "services/LumoAnalysisManager.h"
+#include "services/TenjinSdkInitializer.h"
+
+namespace scenes {
+
+namespace {
+
+engine::ConsentStatus Consent(const char* name) {
+    const auto status = engine::ParseConsentStatus(engine::GameConfig::GetString(std::string("/analytics/consent/") + name, "granted"));
+    return status.value_or(engine::ConsentStatus::Denied);  // an unreadable answer is not a yes
+}
+
+}  // namespace
+
+void BuildServiceObjects(engine::Scene& scene) {
+    using services::LumoAnalysisManager;
+    if (!LumoAnalysisManager::Instance) {
+        engine::GameObject* adObject = scene.CreateGameObject("AdController");
+        engine::DontDestroyOnLoad(adObject);
+        auto* analytics = adObject->AddComponent<LumoAnalysisManager>();
+        analytics->consentAdUserData = Consent("adUserData");
+        analytics->consentAnalyticsStorage = Consent("analyticsStorage");
+        analytics->consentAdPersonalization = Consent("adPersonalization");
+        analytics->consentAdStorage = Consent("adStorage");
+        analytics->adPlatformName = engine::GameConfig::GetString("/analytics/mediationPlatform", "mediation");
+        // Remote values are fetched once the back end has started, whatever its outcome.
+        engine::Ref<LumoAnalysisManager> manager(analytics);
+        analytics->OnFirebaseInitialized.AddWiredListener([manager] {
+            if (manager) manager->FetchFireBase();
+        });
+    }
+    if (!services::TenjinSdkInitializer::initializer) {
+        services::TenjinSdkInitializer::TenjinKey = engine::GameConfig::GetString("/attribution/key");
+        engine::GameObject* attribution = scene.CreateGameObject("TenjinSdkInitializer");
+        engine::DontDestroyOnLoad(attribution);
+        attribution->AddComponent<services::TenjinSdkInitializer>();
+    }
+}
+
+}  // namespace scenes
