@@ -31,8 +31,10 @@ void MotoPerfectMouseLook::LateUpdate() {
     using engine::Mathf::Clamp;
     const glm::quat base = engine::Euler(targetDirection.x, targetDirection.y, 0.0f);
 
-    const glm::vec2 delta{engine::Input::GetAxisRaw("Mouse X") * sensitivity.x * smoothing.x,
-                          engine::Input::GetAxisRaw("Mouse Y") * sensitivity.y * smoothing.y};
+    const bool looking = holdButton < 0 || engine::Input::GetMouseButton(holdButton);
+    const glm::vec2 pointer = looking ? glm::vec2(engine::Input::GetAxisRaw("Mouse X"), engine::Input::GetAxisRaw("Mouse Y"))
+                                      : glm::vec2(0.0f);
+    const glm::vec2 delta{pointer.x * sensitivity.x * smoothing.x, pointer.y * sensitivity.y * smoothing.y};
     _smoothMouse.x += (delta.x - _smoothMouse.x) * Clamp(1.0f / smoothing.x, 0.0f, 1.0f);
     _smoothMouse.y += (delta.y - _smoothMouse.y) * Clamp(1.0f / smoothing.y, 0.0f, 1.0f);
     _mouseAbsolute += _smoothMouse;

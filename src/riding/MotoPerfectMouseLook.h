@@ -20,6 +20,9 @@ public:
     glm::vec2 targetCharacterDirection{0.0f};     // Kept for scene data; not used
     bool movement = false;                        // The player is looking around
     bool autoRotate = false;                      // A resting pointer hands control back to the chase camera
+    // Desktop: the pointer turns the view only while this mouse button is held (1 right), so
+    // moving it to an on-screen control leaves the view alone; -1 looks with every movement.
+    int holdButton = -1;
 
     // Below this squared smoothed movement the pointer counts as resting.
     static constexpr float kRestThreshold = 1e-10f;

@@ -38,6 +38,20 @@ GameObject* StaticBox(std::string name, std::string tag, glm::vec3 center, glm::
     return go;
 }
 
+// Low walls round the ground's edge, so a bike ridden off its end stops there instead of falling.
+void BuildEdges(const Material& look, bool visuals) {
+    using namespace testride;
+    const float half = kGroundSize * 0.5f;
+    const float length = kGroundSize + 2.0f * kEdgeThickness;
+    const float y = kEdgeHeight * 0.5f;
+    const float out = half + kEdgeThickness * 0.5f;
+    const glm::quat none(1.0f, 0.0f, 0.0f, 0.0f);
+    StaticBox("EdgeNorth", "Untagged", {0.0f, y, out}, {length, kEdgeHeight, kEdgeThickness}, none, look, visuals);
+    StaticBox("EdgeSouth", "Untagged", {0.0f, y, -out}, {length, kEdgeHeight, kEdgeThickness}, none, look, visuals);
+    StaticBox("EdgeEast", "Untagged", {out, y, 0.0f}, {kEdgeThickness, kEdgeHeight, length}, none, look, visuals);
+    StaticBox("EdgeWest", "Untagged", {-out, y, 0.0f}, {kEdgeThickness, kEdgeHeight, length}, none, look, visuals);
+}
+
 void BuildWorld(bool visuals) {
     using namespace testride;
     const float thickness = 2.0f;
@@ -45,19 +59,24 @@ void BuildWorld(bool visuals) {
               glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
               Material::Checker(Color(0.36f, 0.5f, 0.32f), Color(0.32f, 0.45f, 0.29f), 4.0f), visuals);
 
-    // A slab tilted nose-up; its top face rises from the ground at the foot to the lip.
+    // A block tilted nose-up; its top face rises from the ground at the foot to the lip. It is
+    // deep enough to reach the ground under the lip, so it stands as a solid wedge with a steep
+    // back instead of a slab to ride under; the rest of it lies buried. One convex box also keeps
+    // the lip a clean edge for the wheels, where a triangle mesh kicks them.
     const float slope = kRampSlopeDegrees * engine::Mathf::Deg2Rad;
-    const float slab = 0.6f;
+    const float lipHeight = kRampLength * std::sin(slope);
+    const float depth = lipHeight / std::cos(slope) + 0.3f;
     const glm::quat tilt = engine::Euler(-kRampSlopeDegrees, 0.0f, 0.0f);
     const glm::vec3 along{0.0f, std::sin(slope), std::cos(slope)};
     const glm::vec3 down = engine::Rotate(tilt, {0.0f, -1.0f, 0.0f});
-    const glm::vec3 center = kRampFoot + along * (kRampLength * 0.5f) + down * (slab * 0.5f);
-    StaticBox("Ramp", "Ground", center, {kRampWidth, slab, kRampLength}, tilt,
+    const glm::vec3 center = kRampFoot + along * (kRampLength * 0.5f) + down * (depth * 0.5f);
+    StaticBox("Ramp", "Ground", center, {kRampWidth, depth, kRampLength}, tilt,
               Material::GridLines(Color(0.75f, 0.62f, 0.35f), Color(0.4f, 0.3f, 0.15f), 1.0f), visuals);
 
     StaticBox("Wall", "Untagged", kWallCenter, {12.0f, 3.0f, 1.0f}, glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
               Material::Checker(Color(0.7f, 0.7f, 0.72f), Color(0.55f, 0.55f, 0.58f), 1.0f), visuals);
 
+    BuildEdges(Material::Checker(Color(0.8f, 0.3f, 0.2f), Color(0.9f, 0.9f, 0.9f), 1.0f), visuals);
     AddSun(engine::Euler(50.0f, -30.0f, 0.0f));
 }
 
@@ -96,7 +115,10 @@ void BuildChaseCamera(GameObject& bike) {
     chase->height = tuning.height;
     chase->lookAtHeight = tuning.lookAtHeight;
     chase->lookAtVector = {0.0f, tuning.lookAtHeight, 0.0f};
-    camera->AddComponent<TarvelScripts::MotoPerfectMouseLook>()->autoRotate = true;
+    auto* look = camera->AddComponent<TarvelScripts::MotoPerfectMouseLook>();
+    look->autoRotate = true;
+    // As on foot: the right button held looks around, so reaching the controls does not.
+    look->holdButton = 1;
     camera->AddComponent<TarvelScripts::MotoTPSCamSwitch>()->target = &bike;
 }
 

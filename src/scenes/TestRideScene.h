@@ -15,6 +15,8 @@ inline constexpr glm::vec3 kRampFoot{60.0f, 0.0f, 60.0f};  // middle of the ramp
 inline constexpr float kRampLength = 12.0f;
 inline constexpr float kRampWidth = 6.0f;
 inline constexpr float kRampSlopeDegrees = 14.0f;
+inline constexpr float kEdgeHeight = 1.2f;      // walls round the ground (m)
+inline constexpr float kEdgeThickness = 1.0f;
 inline constexpr glm::vec3 kWallCenter{-60.0f, 1.5f, 60.0f};
 }  // namespace testride
 

@@ -5,6 +5,8 @@
 #include <set>
 
 #include "RideFixture.h"
+#include "platform/physics/Physics.h"
+#include "riding/MotoPerfectMouseLook.h"
 
 namespace ridetest {
 namespace {
@@ -115,6 +117,65 @@ TEST_F(RideFixture, RampJumpFliesAndLandsUpright) {
     EXPECT_NEAR(Position().y, 0.0f, 0.1f);  // back on the flat beyond the ramp
     EXPECT_LT(Tilt(), 5.0f);
     EXPECT_GT(Speed(), 10.0f);  // still riding
+}
+
+// The ramp is solid down to the ground: nothing rides under its lip, from the side or behind.
+TEST_F(RideFixture, TheRampIsASolidWedgeToTheGround) {
+    using namespace scenes::testride;
+    Load({.start = {0.0f, 0.0f, -100.0f}});
+    const float slope = glm::radians(kRampSlopeDegrees);
+    const float side = kRampFoot.x + kRampWidth * 0.5f;
+    const float lipZ = kRampFoot.z + kRampLength * std::cos(slope);
+    engine::RaycastHit hit;
+    for (float height : {0.3f, 1.0f}) {
+        // Along the ramp wherever its top stands above the ray: the ray meets its side face.
+        for (float z = kRampFoot.z + height / std::tan(slope) + 0.5f; z < lipZ; z += 1.0f) {
+            SCOPED_TRACE(z);
+            ASSERT_TRUE(engine::Physics::Raycast({side + 5.0f, height, z}, {-1.0f, 0.0f, 0.0f}, hit, 10.0f));
+            EXPECT_NEAR(hit.point.x, side, 0.05f);
+        }
+        // From behind: the back stands just beyond the lip.
+        ASSERT_TRUE(engine::Physics::Raycast({kRampFoot.x, height, lipZ + 10.0f}, {0.0f, 0.0f, -1.0f}, hit, 20.0f));
+        EXPECT_GT(hit.point.z, lipZ - 0.05f);
+        EXPECT_LT(hit.point.z, lipZ + 1.0f);
+    }
+}
+
+// Ridden flat out at the ground's far end, the bike meets the edge and stays on the ground.
+TEST_F(RideFixture, TheGroundsEdgeStopsABikeFromRidingOffIt) {
+    using namespace scenes::testride;
+    const float edge = kGroundSize * 0.5f;
+    Load({.start = {0.0f, 0.0f, edge - 120.0f}});
+    Hold(KeyCode::W, true);
+    float lowest = 0.0f;
+    float farthest = 0.0f;
+    Run(12.0, [&] {
+        lowest = std::min(lowest, Position().y);
+        farthest = std::max(farthest, Position().z);
+    });
+    EXPECT_GT(farthest, edge - 5.0f) << "reached the edge";
+    EXPECT_LT(farthest, edge);
+    EXPECT_GT(lowest, -0.5f) << "never fell off";
+    EXPECT_LT(Speed(), 31.0f);
+}
+
+// The mouse turns the chase camera only while its right button is held, so moving the pointer
+// to an on-screen control leaves the view alone.
+TEST_F(RideFixture, TheMouseLooksOnlyWhileTheRightButtonIsHeld) {
+    Load();
+    auto* look = engine::GameObject::FindWithTag("MainCamera")->GetComponent<TarvelScripts::MotoPerfectMouseLook>();
+    ASSERT_NE(look, nullptr);
+    const engine::Transform& view = look->transform();
+    const glm::vec3 before = view.forward();
+    Run(0.5, [] { engine::Input::FeedMouseMotion(40.0f, -25.0f); });
+    EXPECT_FALSE(look->movement);
+    EXPECT_GT(glm::dot(view.forward(), before), 0.999f) << "the view stayed";
+
+    engine::Input::FeedMouseButton(1, true);
+    Run(0.5, [] { engine::Input::FeedMouseMotion(40.0f, 0.0f); });
+    EXPECT_TRUE(look->movement);
+    EXPECT_LT(glm::dot(view.forward(), before), 0.95f) << "the view turned";
+    engine::Input::FeedMouseButton(1, false);
 }
 
 TEST_F(RideFixture, WheelieAtEightMetresPerSecondCountsAndPaysCash) {
