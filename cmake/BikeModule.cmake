@@ -9,18 +9,36 @@ function(bike_folder_sources out)
   set(${out} ${srcs} PARENT_SCOPE)
 endfunction()
 
-# One static library per source folder.
+# The include folder of a module: a folder in the build tree holding a single link, named as
+# the module's folder below src/, to that folder. A module's headers are reached as
+# "riding/MotoController.h" only through it, so a module sees its own headers and those of the
+# modules it links, and an include of any other module fails to compile.
+function(bike_module_include_dir name out)
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  set(root ${PROJECT_BINARY_DIR}/include/${name})
+  set(link ${root}/${rel})
+  get_filename_component(parent ${link} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  if(NOT IS_SYMLINK ${link})
+    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${link} SYMBOLIC)
+  endif()
+  set(${out} ${root} PARENT_SCOPE)
+endfunction()
+
+# One static library per source folder. DEPS are the modules (and libraries) its headers and
+# sources may use: they are its whole include path. PRIVATE_DEPS are used by its sources only.
 # bike_module(<target> [DEPS public...] [PRIVATE_DEPS private...])
 function(bike_module name)
   cmake_parse_arguments(M "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   bike_folder_sources(srcs)
+  bike_module_include_dir(${name} include_dir)
   if(srcs)
     add_library(${name} STATIC ${srcs})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_include_directories(${name} PUBLIC ${include_dir})
     target_link_libraries(${name} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_include_directories(${name} INTERFACE ${include_dir})
     target_link_libraries(${name} INTERFACE ${M_DEPS})
   endif()
 endfunction()

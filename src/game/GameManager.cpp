@@ -14,6 +14,7 @@
 #include "game/PoliceHandler.h"
 #include "game/SoundManager.h"
 #include "game/TutorialHandler.h"
+#include "game/TutorialState.h"
 #include "game/UIManager.h"
 #include "platform/anim/Tween.h"
 #include "platform/audio/AudioListener.h"
@@ -37,6 +38,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "riding/RideRecords.h"
 #include "riding/StuntsHandler.h"
 #include "services/LumoRemoteConfig.h"
 
@@ -76,8 +78,6 @@ void RunProtectionFill(const engine::Ref<engine::Image>& timer, engine::Componen
         0.0f, seconds);
 }
 
-bool InTutorial() { return AdsManager::instance && AdsManager::IsTutorial(); }
-
 // The police target rides under the chased bike; take it off before that bike is destroyed.
 void ReleasePoliceTarget(PoliceHandler* police, engine::GameObject& bike) {
     if (!police) return;
@@ -88,13 +88,34 @@ void ReleasePoliceTarget(PoliceHandler* police, engine::GameObject& bike) {
 
 }  // namespace
 
-int GameManager::Cash() { return engine::PlayerPrefs::GetInt("Cash", 0); }
+int GameManager::Cash() { return TarvelScripts::RideRecords::Cash(); }
 
-void GameManager::SetCash(int cash) { engine::PlayerPrefs::SetInt("Cash", cash); }
+void GameManager::SetCash(int cash) { TarvelScripts::RideRecords::SetCash(cash); }
 
-float GameManager::BestStuntTime() { return engine::PlayerPrefs::GetFloat("BestStuntTime", 0.0f); }
+float GameManager::BestStuntTime() { return TarvelScripts::RideRecords::BestStuntTime(); }
 
-void GameManager::SetBestStuntTime(float seconds) { engine::PlayerPrefs::SetFloat("BestStuntTime", seconds); }
+void GameManager::SetBestStuntTime(float seconds) { TarvelScripts::RideRecords::SetBestStuntTime(seconds); }
+
+bool GameManager::RunOver() const { return IsGameOver; }
+
+bool GameManager::InCity() const { return OpenWorldMode; }
+
+bool GameManager::ProtectionOn() const { return IsProtectionOn; }
+
+void GameManager::FailRun(FailScenario scenario) { Failed(scenario); }
+
+void GameManager::ReportViolation(engine::GameObject& bike, std::string_view violation) {
+    if (OpenWorldMode && PoliceHandler) PoliceHandler->StartChase(bike, violation);
+}
+
+void GameManager::CaughtByPolice() {
+    if (PoliceHandler) PoliceHandler->StopChase(false);
+}
+
+void GameManager::StuntFinished(float seconds, int paid) {
+    if (CurrentBestStuntTime < seconds) CurrentBestStuntTime = seconds;
+    if (CurrentRewardEarned < paid) CurrentRewardEarned = paid;
+}
 
 void GameManager::SetPrivacyPolicyUrl(std::string url) { PrivacyUrl() = std::move(url); }
 
@@ -236,7 +257,10 @@ engine::Routine GameManager::LoadScene(int sceneIndex) {
     engine::SceneManager::LoadSceneAsync(sceneIndex);
 }
 
-void GameManager::Awake() { Instance = this; }
+void GameManager::Awake() {
+    Instance = this;
+    RideRun::Current = this;
+}
 
 void GameManager::Start() {
     engine::Time::SetTimeScale(1.0f);

@@ -9,12 +9,13 @@
 
 #include <glm/glm.hpp>
 
-#include "game/FailScenario.h"
+#include "riding/FailScenario.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "platform/physics/Physics.h"
+#include "riding/RideRun.h"
 
 class BikePlaceholder;
 class PoliceHandler;
@@ -30,7 +31,7 @@ class TrafficSystem;
 class VirtualCamera;
 }  // namespace engine
 
-class GameManager : public engine::Component {
+class GameManager : public TarvelScripts::RideRun {
 public:
     // The current controller: set when one is created, the newest wins, never cleared.
     static inline engine::Ref<GameManager> Instance;
@@ -126,6 +127,15 @@ public:
     static int FrameRateForSlider(float sliderValue);
     // Stored "FrameRate" to the slider position: 60 -> 1, 45 -> 0.
     static int SliderForFrameRate(int fps);
+
+    // The bike's view of the run.
+    bool RunOver() const override;
+    bool InCity() const override;
+    bool ProtectionOn() const override;
+    void FailRun(FailScenario scenario) override;
+    void ReportViolation(engine::GameObject& bike, std::string_view violation) override;
+    void CaughtByPolice() override;
+    void StuntFinished(float seconds, int paid) override;
 
     void Awake() override;
     void Start() override;

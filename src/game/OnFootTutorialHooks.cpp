@@ -1,7 +1,7 @@
 #include "game/OnFootTutorialHooks.h"
 
-#include "ads/AdsManager.h"
 #include "game/TutorialHandler.h"
+#include "game/TutorialState.h"
 #include "platform/core/Debug.h"
 #include "platform/physics/Collider.h"
 
@@ -13,7 +13,7 @@ bool HoldsMovement() {
 }
 
 void OnTriggerEntered(const engine::Collider& other) {
-    if (!AdsManager::instance || !AdsManager::IsTutorial() || !other.CompareTag("Tutorial")) return;
+    if (!InTutorial() || !other.CompareTag("Tutorial")) return;
     // Without a tutorial handler the hook does nothing at all, not even its log line.
     TutorialHandler* tutorial = TutorialHandler::Instance.get();
     if (!tutorial) return;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "game/EngineSoundSwitch.h"
+#include "riding/EngineSoundSwitch.h"
 #include "platform/audio/ClipLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -10,6 +10,7 @@
 #include "platform/math/Random.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/Toggle.h"
+#include "riding/RideRecords.h"
 
 namespace {
 
@@ -37,8 +38,8 @@ void Bind(const engine::Ref<engine::Toggle>& toggle, SoundManager& manager, Hand
 
 }  // namespace
 
-bool SoundManager::IsSoundOn() { return StoredSwitch("IsSoundOn"); }
-void SoundManager::SetIsSoundOn(bool on) { StoreSwitch("IsSoundOn", on); }
+bool SoundManager::IsSoundOn() { return TarvelScripts::RideRecords::IsSoundOn(); }
+void SoundManager::SetIsSoundOn(bool on) { TarvelScripts::RideRecords::SetIsSoundOn(on); }
 bool SoundManager::IsMusicOn() { return StoredSwitch("IsMusicOn"); }
 void SoundManager::SetIsMusicOn(bool on) { StoreSwitch("IsMusicOn", on); }
 
@@ -86,7 +87,18 @@ void SoundManager::setMusic(bool on) {
     if (MusicSource) MusicSource->SetMute(!on);
 }
 
-void SoundManager::Awake() { Instance = this; }
+void SoundManager::Awake() {
+    Instance = this;
+    RideSound::Current = this;
+}
+
+void SoundManager::PlayCrash() { PlaySound(Crash); }
+
+void SoundManager::PlayScratch() { PlayScratchSound(); }
+
+void SoundManager::StopMusic() {
+    if (MusicSource) MusicSource->Stop();
+}
 
 void SoundManager::Start() {
     if (SoundToggle) SoundToggle->SetIsOn(IsSoundOn());

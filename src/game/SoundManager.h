@@ -5,12 +5,13 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "riding/RideSound.h"
 
 namespace engine {
 class Toggle;
 }
 
-class SoundManager : public engine::Component {
+class SoundManager : public TarvelScripts::RideSound {
 public:
     // The current sound manager: set when one is created, the newest wins.
     static inline engine::Ref<SoundManager> Instance;
@@ -50,6 +51,11 @@ public:
     // active bikes (sound) or the music source's mute (music).
     void setSound(bool on);
     void setMusic(bool on);
+
+    // The bike's view of the sounds.
+    void PlayCrash() override;
+    void PlayScratch() override;
+    void StopMusic() override;
 
     void Awake() override;
     void Start() override;

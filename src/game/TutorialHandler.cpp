@@ -5,6 +5,7 @@
 #include "ads/AdsManager.h"
 #include "game/BikePlaceholder.h"
 #include "game/GameManager.h"
+#include "game/TutorialState.h"
 #include "game/UIManager.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Debug.h"
@@ -44,15 +45,35 @@ void SendEvent(const std::string& name) {
 }  // namespace
 
 void TutorialHandler::Awake() {
-    if (!Instance) Instance = this;
+    if (Instance) return;
+    Instance = this;
+    RideTutorial::Current = this;
 }
 
 void TutorialHandler::OnDestroy() {
-    if (Instance.get() == this) Instance = nullptr;
+    if (Instance.get() != this) return;
+    Instance = nullptr;
+    RideTutorial::Current = nullptr;
+}
+
+void TutorialHandler::WheelieCounted(float stuntSeconds) {
+    if (DetectLongWheelie && InTutorial() && stuntSeconds >= kLongWheelieSeconds) NextStep();
+}
+
+void TutorialHandler::StuntPitch(float pitch, float steepPitch) {
+    if (DetectWheelie && InTutorial() && pitch <= -steepPitch) NextStep();
+}
+
+void TutorialHandler::StuntEndedSafely() {
+    if (DetectBrake) NextStep();
+}
+
+void TutorialHandler::StuntPoseChosen() {
+    if (DetectStunt) NextStep();
 }
 
 void TutorialHandler::Start() {
-    if (!AdsManager::instance || !AdsManager::IsTutorial()) return;
+    if (!InTutorial()) return;
     SendEvent("Tutorial_Start");
     if (BikePos) {
         for (const auto& bike : FirstBike) {

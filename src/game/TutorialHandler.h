@@ -12,14 +12,16 @@
 #include "platform/core/Routine.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
+#include "riding/RideTutorial.h"
 
-class TutorialHandler : public engine::Component {
+class TutorialHandler : public TarvelScripts::RideTutorial {
 public:
     // The first live tutorial of the scene. A later copy neither registers nor destroys itself.
     static inline engine::Ref<TutorialHandler> Instance;
 
     static constexpr float kLongWheelieHintDelay = 2.0f;  // Step 6 to the long-wheelie hint (real s)
     static constexpr float kEndDelay = 4.0f;              // Congratulation to mode selection (scaled s)
+    static constexpr float kLongWheelieSeconds = 5.0f;    // Counted wheelie time of the long-wheelie lesson (s)
 
     // What the stunt handler reports next; raised and cleared only by the steps.
     bool DetectWheelie = false;      // A steep wheelie
@@ -57,6 +59,12 @@ public:
     virtual void NextStep();
     // Time and sound run again.
     void ContinueTime();
+
+    // The bike's events, each moving the step on when the lesson waits for it.
+    void WheelieCounted(float stuntSeconds) override;
+    void StuntPitch(float pitch, float steepPitch) override;
+    void StuntEndedSafely() override;
+    void StuntPoseChosen() override;
 
     void Awake() override;
     void Start() override;

@@ -6,6 +6,7 @@
 #include "game/BikePlaceholder.h"
 #include "game/GameManager.h"
 #include "game/SoundManager.h"
+#include "game/TutorialState.h"
 #include "platform/core/Debug.h"
 #include "riding/StuntLabels.h"
 #include "services/LumoRemoteConfig.h"
@@ -22,7 +23,29 @@ void SetText(const engine::Ref<engine::Text>& label, std::string text) {
 
 }  // namespace
 
-void UIManager::Awake() { Instance = this; }
+void UIManager::Awake() {
+    Instance = this;
+    RideHud::Current = this;
+}
+
+UIManager::StuntReadouts UIManager::StuntTexts() const { return {CurrentScoreText, StuntTimerText, AngleText}; }
+
+void UIManager::ShowScores(bool show) { SetShown(ScoresPanel, show); }
+
+void UIManager::ShowStuntHud(bool show) {
+    SetShown(ScoresPanel, show);
+    SetShown(StuntPanel, show);
+}
+
+void UIManager::ShowCashText(const std::string& text) { SetText(CashText, text); }
+
+void UIManager::ShowSpeedText(const std::string& text) { SetText(SpeedText, text); }
+
+void UIManager::OfferGetOff(bool canGetOff) {
+    const bool runOver = GameManager::Instance && GameManager::Instance->IsGameOver;
+    if (InTutorial() || runOver || !GetoffBikeBtn) return;
+    GetoffBikeBtn->SetActive(canGetOff);
+}
 
 void UIManager::Start() {
     SetText(CashText, StartCashLabel(GameManager::Cash()));

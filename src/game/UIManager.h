@@ -10,10 +10,11 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "riding/RideHud.h"
 
 class BikePlaceholder;
 
-class UIManager : public engine::Component {
+class UIManager : public TarvelScripts::RideHud {
 public:
     // The current HUD: set when one is created, the newest wins.
     static inline engine::Ref<UIManager> Instance;
@@ -60,6 +61,15 @@ public:
 
     // Cash as the HUD shows it when the scene starts ("$250").
     static std::string StartCashLabel(int cash);
+
+    // The bike's view of the HUD.
+    StuntReadouts StuntTexts() const override;
+    void ShowScores(bool show) override;
+    void ShowStuntHud(bool show) override;
+    void ShowCashText(const std::string& text) override;
+    void ShowSpeedText(const std::string& text) override;
+    // Never in the tutorial, never once the run has failed.
+    void OfferGetOff(bool canGetOff) override;
 
     void Awake() override;
     void Start() override;

@@ -2,7 +2,6 @@
 
 #include <glm/geometric.hpp>
 
-#include "game/GameManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/Rig.h"
 #include "platform/anim/RigConstraint.h"
@@ -14,6 +13,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "riding/MotoController.h"
 #include "riding/MotoStatus.h"
+#include "riding/RideRun.h"
 #include "riding/RiderPoseRules.h"
 #include "riding/StuntsHandler.h"
 
@@ -88,7 +88,7 @@ void MotoAnimController::ToggleOnBike() {
 
 void MotoAnimController::Revive() {
     // A failed run stays failed: nothing brings the rider back behind the result panel.
-    if (GameManager* game = GameManager::Instance.get(); game && game->IsGameOver) return;
+    if (RideRun::CurrentRunOver()) return;
     Show(characterGeometry.get(), true);
     motoStatus->dislodged = false;
     if (stuntsHandler) stuntsHandler->hasCrashed = false;

@@ -7,10 +7,6 @@
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
 
-#include "ads/AdsManager.h"
-#include "game/GameManager.h"
-#include "game/PoliceHandler.h"
-#include "game/UIManager.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -23,6 +19,8 @@
 #include "riding/GearRules.h"
 #include "riding/PitchFolding.h"
 #include "riding/MobileController.h"
+#include "riding/RideHud.h"
+#include "riding/RideRun.h"
 #include "riding/SpeedReadout.h"
 #include "riding/StuckRule.h"
 #include "riding/StuntRules.h"
@@ -221,30 +219,23 @@ void MotoController::FixedUpdate() {
 void MotoController::ApplyGameRules(float speed) {
     // 23. Stuck: throttle or brake held without moving.
     const float nowSpeed = glm::length(rb->velocity());
-    GameManager* game = GameManager::Instance.get();
+    RideRun* run = RideRun::Get();
     if (StepStuckRule(stuckTimer, isStuck, rawCustomAccelerationAxis, nowSpeed, engine::Time::fixedDeltaTime(),
                       stuckThreshold, minSpeedThreshold)) {
         engine::Debug::Log("\U0001F6A8 Bike is stuck!");
-        if (game) game->Failed(FailScenario::Stuck);
+        if (run) run->FailRun(FailScenario::Stuck);
     }
 
     // 24-25. Get-off button and speed readout, when the scene has a HUD.
     const int kmh = SpeedReadoutKmh(speed);
-    if (UIManager* ui = UIManager::Instance.get()) {
-        const bool inTutorial = AdsManager::instance && AdsManager::instance->IsTutorial();
-        // A failed run never gets its get-off button back.
-        const bool runOver = GameManager::Instance && GameManager::Instance->IsGameOver;
-        if (!inTutorial && !runOver && ui->GetoffBikeBtn) {
-            const bool inStunt = stuntsHandler && stuntsHandler->isInStuntMode;
-            ui->GetoffBikeBtn->SetActive(speed < 1.0f && !inStunt);
-        }
-        if (ui->SpeedText) ui->SpeedText->text = fmt::format("{}", kmh);
+    if (RideHud* hud = RideHud::Get()) {
+        const bool inStunt = stuntsHandler && stuntsHandler->isInStuntMode;
+        hud->OfferGetOff(speed < 1.0f && !inStunt);
+        hud->ShowSpeedText(fmt::format("{}", kmh));
     }
 
     // 26. Speeding in the city starts a chase (the chase ignores repeats).
-    if (game && game->OpenWorldMode && IsOverspeed(kmh) && game->PoliceHandler) {
-        game->PoliceHandler->StartChase(gameObject(), "Overspeeding");
-    }
+    if (run && IsOverspeed(kmh)) run->ReportViolation(gameObject(), "Overspeeding");
 }
 
 void MotoController::Update() { ApplyCustomInput(); }

@@ -4,27 +4,27 @@
 
 #include <glm/geometric.hpp>
 
-#include "game/GameManager.h"
-#include "game/SoundManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Rigidbody.h"
 #include "riding/EngineSoundRules.h"
 #include "riding/MotoController.h"
+#include "riding/RideRecords.h"
+#include "riding/RideRun.h"
+#include "riding/RideSound.h"
 
 namespace TarvelScripts {
 
 void MotoSound::Start() {
     audioSource = GetComponent<engine::AudioSource>();
-    if (audioSource) audioSource->SetEnabled(SoundManager::IsSoundOn());
+    if (audioSource) audioSource->SetEnabled(RideRecords::IsSoundOn());
 }
 
 void MotoSound::Update() {
     if (!audioSource || !motoController) return;
     EngineSoundInput in;
-    const bool soundOff = SoundManager::Instance && !SoundManager::IsSoundOn();
-    const bool over = GameManager::Instance && GameManager::Instance->IsGameOver;
-    in.silenced = soundOff || over;
+    const bool soundOff = RideSound::Get() && !RideRecords::IsSoundOn();
+    in.silenced = soundOff || RideRun::CurrentRunOver();
     in.throttle = motoController->currentThrottle();
     in.gear = motoController->engineSettings.currentGear;
     in.gearRatio = motoController->engineSettings.gearRatio;

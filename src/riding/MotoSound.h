@@ -1,7 +1,7 @@
 #pragma once
 // The engine's voice: pitch and volume follow throttle, gear, gear position and speed, and
 // it falls silent while sound is off or the run is over.
-#include "game/EngineSoundSwitch.h"
+#include "riding/EngineSoundSwitch.h"
 #include "platform/core/Ref.h"
 #include "platform/math/AnimationCurve.h"
 

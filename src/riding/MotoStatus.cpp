@@ -5,8 +5,6 @@
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
 
-#include "game/GameManager.h"
-#include "game/SoundManager.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Time.h"
 #include "platform/math/Rotation.h"
@@ -15,6 +13,8 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
 #include "riding/MotoController.h"
+#include "riding/RideRun.h"
+#include "riding/RideSound.h"
 #include "riding/StuntsHandler.h"
 
 namespace TarvelScripts {
@@ -26,18 +26,18 @@ void MotoStatus::Start() {
 }
 
 void MotoStatus::OnCollisionEnter(const engine::Collision& collision) {
-    GameManager* game = GameManager::Instance.get();
+    RideRun* run = RideRun::Get();
     // A wheel and the frame may both report one crash; the rider is thrown off once.
-    if (!game || !game->OpenWorldMode || dislodged) return;
+    if (!run || !run->InCity() || dislodged) return;
     // A police contact is a bust, never a crash: the stunt rules end that run.
     if (collision.collider && collision.collider->CompareTag("Police")) return;
     const float impact = glm::length(collision.relativeVelocity);
     if (!(impact > impactThreshold) || !ragdollPrefab) return;
     engine::Debug::Log(fmt::format("Collision detected with impact: {}", impact));
-    if (game->IsProtectionOn) return;
+    if (run->ProtectionOn()) return;
     dislodged = true;
-    if (SoundManager* sound = SoundManager::Instance.get()) sound->PlaySound(sound->Crash);
-    game->Failed(FailScenario::Crash);
+    if (RideSound* sound = RideSound::Get()) sound->PlayCrash();
+    run->FailRun(FailScenario::Crash);
 }
 
 void MotoStatus::Update() {

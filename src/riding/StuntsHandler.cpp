@@ -2,12 +2,6 @@
 
 #include <cmath>
 
-#include "ads/AdsManager.h"
-#include "game/GameManager.h"
-#include "game/PoliceHandler.h"
-#include "game/SoundManager.h"
-#include "game/TutorialHandler.h"
-#include "game/UIManager.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Time.h"
 #include "platform/device/Haptics.h"
@@ -18,6 +12,11 @@
 #include "platform/physics/Rigidbody.h"
 #include "riding/MotoController.h"
 #include "riding/MotoStatus.h"
+#include "riding/RideHud.h"
+#include "riding/RideRecords.h"
+#include "riding/RideRun.h"
+#include "riding/RideSound.h"
+#include "riding/RideTutorial.h"
 #include "riding/StuntLabels.h"
 #include "riding/PitchFolding.h"
 #include "riding/StuntRules.h"
@@ -29,8 +28,6 @@ namespace {
 bool OtherTagged(const engine::Collision& collision, std::string_view tag) {
     return collision.collider && collision.collider->CompareTag(tag);
 }
-
-bool InTutorial() { return AdsManager::instance && AdsManager::instance->IsTutorial(); }
 
 void ShowObject(const engine::Ref<engine::GameObject>& object, bool show) {
     if (object) object->SetActive(show);
@@ -44,11 +41,12 @@ void SetText(const engine::Ref<engine::Text>& label, const std::string& text) {
 
 void StuntsHandler::Start() {
     moto = GetComponent<MotoController>();
-    if (UIManager* ui = UIManager::Instance.get()) {
-        currentScoreText = ui->CurrentScoreText;
-        angleText = ui->AngleText;
-        StuntTimerText = ui->StuntTimerText;
-        ShowObject(ui->ScoresPanel, false);
+    if (RideHud* hud = RideHud::Get()) {
+        const RideHud::StuntReadouts texts = hud->StuntTexts();
+        currentScoreText = texts.score;
+        angleText = texts.angle;
+        StuntTimerText = texts.timer;
+        hud->ShowScores(false);
     }
     if (moto) {
         rb = moto->rb;
@@ -63,8 +61,7 @@ void StuntsHandler::FixedUpdate() {
     engine::Rigidbody* body = rb.get();
     if (!bike || !body) return;
     // Once the run has failed the stunt step stops: no timers, cash or HUD behind the result panel.
-    const bool runOver = GameManager::Instance && GameManager::Instance->IsGameOver;
-    if (runOver) return;
+    if (RideRun::CurrentRunOver()) return;
     const float dt = engine::Time::fixedDeltaTime();
 
     pitch = GetPitchAngle();
@@ -101,12 +98,8 @@ void StuntsHandler::WheelieStep(float dt) {
         stuntTime += dt;
         isInStuntMode = true;
         currentScore = StuntScore(stuntTime, ScoreFactor);
-        TutorialHandler* tutorial = TutorialHandler::Instance.get();
-        if (tutorial && tutorial->DetectLongWheelie && InTutorial() && stuntTime >= 5.0f) tutorial->NextStep();
-        GameManager* game = GameManager::Instance.get();
-        if (game && game->OpenWorldMode && game->PoliceHandler) {
-            game->PoliceHandler->StartChase(gameObject(), "Reckless Driving");
-        }
+        if (RideTutorial* tutorial = RideTutorial::Get()) tutorial->WheelieCounted(stuntTime);
+        ReportViolation("Reckless Driving");
     } else if (!bike.wheelieInput && pitch < 0.0f) {
         PitchAcceleration(wheelieDropTorque, dt);
     }
@@ -127,32 +120,25 @@ void StuntsHandler::StoppieStep(float dt) {
     if (StoppieCounts(pitch, glm::length(rb->velocity()))) {
         stuntTime += dt;
         isInStuntMode = true;
-        GameManager* game = GameManager::Instance.get();
-        if (game && game->OpenWorldMode && game->PoliceHandler) {
-            game->PoliceHandler->StartChase(gameObject(), "Reckless Driving");
-        }
+        ReportViolation("Reckless Driving");
     }
     if (pitch <= 0.0f || glm::length(rb->velocity()) < 1.0f) EndStuntSafely();
 }
 
 void StuntsHandler::EndStuntSafely() {
     const int paid = StuntCash(currentScore);
-    GameManager::SetCash(GameManager::Cash() + paid);
+    RideRecords::SetCash(RideRecords::Cash() + paid);
     isWheelieActive = false;
     isStoppieActive = false;
     ResetStunt();
     HideStuntUI();
-    if (GameManager* game = GameManager::Instance.get()) {
-        if (game->CurrentBestStuntTime < stuntTime) game->CurrentBestStuntTime = stuntTime;
-        if (game->CurrentRewardEarned < paid) game->CurrentRewardEarned = paid;
-    }
-    if (GameManager::BestStuntTime() < stuntTime) GameManager::SetBestStuntTime(stuntTime);
+    if (RideRun* run = RideRun::Get()) run->StuntFinished(stuntTime, paid);
+    if (RideRecords::BestStuntTime() < stuntTime) RideRecords::SetBestStuntTime(stuntTime);
     stuntTime = 0.0f;
     currentScore = 0.0f;
-    if (UIManager* ui = UIManager::Instance.get()) SetText(ui->CashText, CashLabel(GameManager::Cash()));
+    if (RideHud* hud = RideHud::Get()) hud->ShowCashText(CashLabel(RideRecords::Cash()));
     isInStuntMode = false;
-    TutorialHandler* tutorial = TutorialHandler::Instance.get();
-    if (tutorial && tutorial->DetectBrake) tutorial->NextStep();
+    if (RideTutorial* tutorial = RideTutorial::Get()) tutorial->StuntEndedSafely();
 }
 
 void StuntsHandler::UpdateUI() {
@@ -161,22 +147,19 @@ void StuntsHandler::UpdateUI() {
     SetText(StuntTimerText, StuntTimerLabel(stuntTime));
     angleText->text = AngleLabel(pitch);
     angleText->color = AngleColor(pitch);
-    TutorialHandler* tutorial = TutorialHandler::Instance.get();
-    if (tutorial && tutorial->DetectWheelie && InTutorial() && pitch <= -tutorialWheelieAngle) tutorial->NextStep();
+    if (RideTutorial* tutorial = RideTutorial::Get()) tutorial->StuntPitch(pitch, tutorialWheelieAngle);
 }
 
 void StuntsHandler::ShowStuntUI() {
-    if (UIManager* ui = UIManager::Instance.get()) {
-        ShowObject(ui->ScoresPanel, true);
-        ShowObject(ui->StuntPanel, true);
-    }
+    if (RideHud* hud = RideHud::Get()) hud->ShowStuntHud(true);
 }
 
 void StuntsHandler::HideStuntUI() {
-    if (UIManager* ui = UIManager::Instance.get()) {
-        ShowObject(ui->ScoresPanel, false);
-        ShowObject(ui->StuntPanel, false);
-    }
+    if (RideHud* hud = RideHud::Get()) hud->ShowStuntHud(false);
+}
+
+void StuntsHandler::ReportViolation(std::string_view violation) {
+    if (RideRun* run = RideRun::Get()) run->ReportViolation(gameObject(), violation);
 }
 
 void StuntsHandler::SetGrounded(bool grounded) {
@@ -210,15 +193,14 @@ void StuntsHandler::PoliceContact() {
 }
 
 void StuntsHandler::Busted() {
-    GameManager* game = GameManager::Instance.get();
-    if (game && game->PoliceHandler) game->PoliceHandler->StopChase(false);
+    RideRun* run = RideRun::Get();
+    if (run) run->CaughtByPolice();
     AbortStunt();
-    SoundManager* sound = SoundManager::Instance.get();
-    if (sound) {
-        sound->PlaySound(sound->Crash);
-        if (sound->MusicSource) sound->MusicSource->Stop();
+    if (RideSound* sound = RideSound::Get()) {
+        sound->PlayCrash();
+        sound->StopMusic();
     }
-    if (game) game->Failed(FailScenario::Busted);
+    if (run) run->FailRun(FailScenario::Busted);
     engine::Debug::Log("Collided with Police");
 }
 
@@ -232,15 +214,14 @@ void StuntsHandler::GroundContact(const engine::Collision& collision) {
     in.pitch = pitch;
     in.crashPitchThreshold = crashPitchThreshold;
     in.minCrashImpact = minCrashImpact;
-    GameManager* game = GameManager::Instance.get();
-    in.protectionOn = game && game->IsProtectionOn;
+    RideRun* run = RideRun::Get();
+    in.protectionOn = run && run->ProtectionOn();
 
     switch (ClassifyGroundContact(in)) {
         case GroundLanding::Crash: {
             AbortStunt();
-            SoundManager* sound = SoundManager::Instance.get();
-            if (sound) sound->PlaySound(sound->Crash);
-            if (game) game->Failed(FailScenario::Crash);
+            if (RideSound* sound = RideSound::Get()) sound->PlayCrash();
+            if (run) run->FailRun(FailScenario::Crash);
             break;
         }
         case GroundLanding::Snap: {
@@ -249,7 +230,7 @@ void StuntsHandler::GroundContact(const engine::Collision& collision) {
             rb->SetRotation(engine::Euler(SnappedPitch(pitch, crashPitchThreshold), e.y, e.z));
             rb->SetAngularVelocity(glm::vec3(0.0f));
             rb->SetVelocity(glm::vec3(0.0f));
-            if (SoundManager* sound = SoundManager::Instance.get()) sound->PlayScratchSound();
+            if (RideSound* sound = RideSound::Get()) sound->PlayScratch();
             engine::Haptics::Impact(engine::HapticImpact::Light);
             break;
         }
@@ -263,8 +244,7 @@ void StuntsHandler::ActivateStunt(int index, float blendTime) {
     _activeStunt = stuntOptions[static_cast<std::size_t>(index)];
     StopCoroutine(_transitionRoutine);
     _transitionRoutine = StartCoroutine(TransitionStunt(_activeStunt->mappings, 0.0f, 1.0f, blendTime));
-    TutorialHandler* tutorial = TutorialHandler::Instance.get();
-    if (tutorial && tutorial->DetectStunt) tutorial->NextStep();
+    if (RideTutorial* tutorial = RideTutorial::Get()) tutorial->StuntPoseChosen();
 }
 
 void StuntsHandler::ResetStunt() {

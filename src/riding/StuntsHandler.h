@@ -3,6 +3,7 @@
 // counts stunt time, pays the wheelie score when a stunt ends safely, shows the stunt HUD and
 // ends the run on a police contact or a crash landing. Also blends the rider's stunt poses.
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -91,6 +92,8 @@ private:
     void AbortStunt();
     void Busted();
     void GroundContact(const engine::Collision& collision);
+    // Tells the run about a violation by this bike (the city calls the police).
+    void ReportViolation(std::string_view violation);
     engine::Routine TransitionStunt(std::vector<StuntPartMapping> mappings, float defaultTarget, float stuntTarget,
                                     float duration);
 };

@@ -1,4 +1,4 @@
-#include "game/FailScenario.h"
+#include "riding/FailScenario.h"
 
 const char* FailScenarioName(FailScenario scenario) {
     switch (scenario) {
