@@ -1,4 +1,4 @@
-// Both game scenes start from the command line, run headless and end cleanly.
+// The game scenes and the grid demo start from the command line, run headless and end cleanly.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,7 +13,7 @@ using testsupport::RunProcess;
 using testsupport::TempFolder;
 
 TEST(SceneLaunchTest, EachGameSceneRunsHeadlessWithoutErrors) {
-    for (const char* scene : {"Arena", "OpenWorld"}) {
+    for (const char* scene : {"Arena", "OpenWorld", "GridDemo"}) {
         SCOPED_TRACE(scene);
         TempFolder data;
         auto r = RunProcess(BIKEGAME_EXE,

@@ -7,8 +7,11 @@
 #include "grid_demo/tile.h"
 #include "grid_demo/tile_colors.h"
 #include "grid_demo/tile_pointer.h"
+#include "grid_demo/walls.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputModule.h"
 #include "platform/render/Camera.h"
@@ -17,6 +20,7 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiModule.h"
 #include "scenes/GridDemoScene.h"
+#include "scenes/SceneRegistry.h"
 
 namespace scenes {
 namespace {
@@ -63,6 +67,19 @@ protected:
     engine::Engine engine_;
     GridDemoParts parts_;
 };
+
+TEST_F(GridDemoScene, IsRegisteredByNameAndStartsWithTheWalkerOnAReachableGrid) {
+    RegisterAll();
+    engine::SceneManager::LoadScene(kGridDemoSceneName);
+    engine_.RunFrames(3, kFrame);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "GridDemo");
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex(), kGridDemoBuildIndex);
+    auto* grid = engine::GameObject::Find("GridManager")->GetComponent<grid_demo::grid_manager>();
+    ASSERT_EQ(grid->db_tiles.size(), 160u);
+    ASSERT_TRUE(grid->char_s->tile_s);
+    EXPECT_TRUE(grid->char_s->tile_s->has_path());  // searched from the start: its own way back
+    EXPECT_TRUE(engine::GameObject::Find("tile_13_7")->GetComponent<grid_demo::walls>()->shown(0));
+}
 
 TEST_F(GridDemoScene, TheMouseShowsTheWayAndTheRightButtonWalksIt) {
     grid_demo::character& walker = *parts_.walker;
