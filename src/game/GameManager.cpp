@@ -10,34 +10,32 @@
 
 #include "ads/AdsManager.h"
 #include "game/BikePlaceholder.h"
+#include "game/CrashProtection.h"
+#include "game/GameManagerLog.h"
+#include "game/ImmersiveAdBoards.h"
 #include "game/ModeTimeTracker.h"
 #include "game/PoliceHandler.h"
+#include "game/RideCameras.h"
+#include "game/SettingsPanel.h"
 #include "game/SoundManager.h"
 #include "game/TutorialHandler.h"
 #include "game/TutorialState.h"
 #include "game/UIManager.h"
-#include "platform/anim/Tween.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/camera/CameraBrain.h"
-#include "platform/camera/VirtualCamera.h"
-#include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Shown.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/device/Haptics.h"
 #include "platform/math/Rotation.h"
 #include "platform/net/Browser.h"
-#include "platform/render/Light.h"
-#include "platform/render/RenderSettings.h"
 #include "platform/sdk/Minimap.h"
 #include "platform/sdk/TrafficSystem.h"
 #include "platform/store/PlayerPrefs.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/Toggle.h"
 #include "riding/RideRecords.h"
 #include "riding/StuntsHandler.h"
 #include "services/LumoRemoteConfig.h"
@@ -50,33 +48,9 @@ std::string& PrivacyUrl() {
     return url;
 }
 
-void Warn(std::string_view what) { engine::Debug::LogWarning(fmt::format("[GameManager] {}", what)); }
+void Warn(std::string_view what) { GameManagerWarning(what); }
 
-void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
-// Shows or hides a board of the current mode; a board the scene lacks is reported.
-void ShowBoard(const engine::Ref<engine::GameObject>& board, bool shown, std::string_view name) {
-    if (board) {
-        board->SetActive(shown);
-    } else {
-        Warn(fmt::format("{} is not set", name));
-    }
-}
-
-// Counts the protection fill down with the protection, in scaled time.
-void RunProtectionFill(const engine::Ref<engine::Image>& timer, engine::Component& owner, float seconds) {
-    if (!timer) return;
-    engine::Ref<engine::Image> fill = timer;
-    fill->SetFillAmount(1.0f);
-    engine::Tween::To(
-        owner, [fill] { return fill ? fill->fillAmount() : 0.0f; },
-        [fill](float v) {
-            if (fill) fill->SetFillAmount(v);
-        },
-        0.0f, seconds);
-}
+using engine::SetShown;
 
 // The police target rides under the chased bike; take it off before that bike is destroyed.
 void ReleasePoliceTarget(PoliceHandler* police, engine::GameObject& bike) {
@@ -412,41 +386,12 @@ void GameManager::SwitchController(bool isBikeController) {
 void GameManager::SetupCams() {
     engine::GameObject* bike = riddenBike_.get();
     if (!bike) return;
-    for (const auto& cam : {ThirdPersonCam, SideCam}) {
-        if (!cam) continue;
-        cam->Follow = &bike->transform();
-        cam->LookAt = &bike->transform();
-    }
-    FirstPersonCam = nullptr;
-    if (auto* stunts = bike->GetComponentInChildren<TarvelScripts::StuntsHandler>(true)) FirstPersonCam = stunts->FPCam;
+    FirstPersonCam = RideCameras::AimAt(*bike, RideCameraSet{ThirdPersonCam, SideCam, FirstPersonCam});
     CameraMode = 0;
     SwitchCamera();
 }
 
-void GameManager::SwitchCamera() {
-    engine::VirtualCamera* shown = nullptr;
-    bool change = true;
-    switch (CameraMode) {
-        case 0: shown = ThirdPersonCam.get(); break;
-        case 1: shown = SideCam.get(); break;
-        case 2: shown = FirstPersonCam.get(); break;
-        case 3:
-            CameraMode = 0;
-            shown = ThirdPersonCam.get();
-            break;
-        default: change = false; break;
-    }
-    if (change) {
-        if (shown) {
-            for (const auto& cam : {ThirdPersonCam, SideCam, FirstPersonCam}) {
-                if (cam) cam->SetEnabled(cam.get() == shown);
-            }
-        } else {
-            Warn(fmt::format("camera {} is not set", CameraMode));
-        }
-    }
-    ++CameraMode;
-}
+void GameManager::SwitchCamera() { CameraMode = RideCameras::Show(CameraMode, {ThirdPersonCam, SideCam, FirstPersonCam}); }
 
 glm::vec3 GameManager::FindFreeSpotAroundBike(glm::vec3 centre) const {
     constexpr float kProbeLift = 0.5f;  // the test sphere sits at the player's waist
@@ -474,93 +419,28 @@ void GameManager::PerformStunt(int poseIndex) {
 }
 
 void GameManager::ShowProtectionAD() {
-    if (!AdsManager::instance) {
-        Warn("no ad facade for the protection ad");
-        return;
-    }
-    engine::Ref<GameManager> self(this);
-    // The facade outlives the scene: the reward must not reach a destroyed controller.
-    AdsManager::instance->ShowRewardedAd("protec_2min", [self] {
-        if (self) self->StartCoroutine(self->StartProtection());
-    });
+    CrashProtection::OfferAd(*this, [this] { StartCoroutine(StartProtection()); });
 }
 
-engine::Routine GameManager::StartProtection() {
-    // A newer protection replaces a running one, so the older one cannot cut it short.
-    const int run = ++protectionRun_;
-    engine::Tween::KillAll(*this);
-    if (UIManager* ui = UIManager::Instance.get()) {
-        SetShown(ui->ProtectionActive, true);
-        SetShown(ui->ProtectionButton, false);
-        RunProtectionFill(ui->ProtectionTimer, *this, kProtectionSeconds);
-    }
-    IsProtectionOn = true;
-    co_await engine::WaitForSeconds(kProtectionSeconds);
-    if (run != protectionRun_) co_return;
-    if (UIManager* ui = UIManager::Instance.get()) {
-        SetShown(ui->ProtectionActive, false);
-        SetShown(ui->ProtectionButton, true);
-    }
-    IsProtectionOn = false;
+engine::Routine GameManager::StartProtection() { return protection_.Run(*this, IsProtectionOn, kProtectionSeconds); }
+
+SettingsPanelWidgets GameManager::SettingsWidgets() const {
+    return {EnvLight, ShadowsToggle, FrameRateSlider, FrameRateText};
 }
 
-void GameManager::SetSettings() {
-    // The controls are set quietly and their values applied once here: a change handler would
-    // not run when the control already shows the stored value. A scene without the panel keeps
-    // its own settings.
-    if (ShadowsToggle) {
-        ShadowsToggle->SetIsOnWithoutNotify(engine::PlayerPrefs::GetInt("Shadows", 0) == 1);
-        SetShadows(ShadowsToggle->isOn());
-    } else {
-        Warn("ShadowsToggle is not set");
-    }
-    if (FrameRateSlider) {
-        const int position = SliderForFrameRate(engine::PlayerPrefs::GetInt("FrameRate", 60));
-        FrameRateSlider->SetValueWithoutNotify(static_cast<float>(position));
-        SetFrameRate(FrameRateSlider->value());
-    } else {
-        Warn("FrameRateSlider is not set");
-    }
-}
+void GameManager::SetSettings() { SettingsPanel::Load(SettingsWidgets()); }
 
 void GameManager::SetImmersiveADs() {
-    using services::LumoRemoteConfig;
-    if (OpenWorldMode) {
-        ShowBoard(ImAD_City1, LumoRemoteConfig::Show_Im_city_mod1, "ImAD_City1");
-        ShowBoard(ImAD_City2, LumoRemoteConfig::Show_Im_city_mod2, "ImAD_City2");
-    } else {
-        ShowBoard(ImAD_TrackR, LumoRemoteConfig::Show_Im_trck_modright1, "ImAD_TrackR");
-        ShowBoard(ImAD_TrackL1, LumoRemoteConfig::Show_Im_trck_modleft1, "ImAD_TrackL1");
-        ShowBoard(ImAD_TrackL2, LumoRemoteConfig::Show_Im_trck_modleft2, "ImAD_TrackL2");
-        ShowBoard(ImAD_TrackL3, LumoRemoteConfig::Show_Im_trck_modleft3, "ImAD_TrackL3");
-    }
+    ImmersiveAdBoards::Apply(OpenWorldMode, {ImAD_City1, ImAD_City2, ImAD_TrackR, ImAD_TrackL1, ImAD_TrackL2, ImAD_TrackL3});
 }
 
-void GameManager::SetShadows(bool status) {
-    engine::RenderSettings::shadows = status;
-    if (EnvLight) {
-        EnvLight->shadows = status;
-    } else {
-        Warn("EnvLight is not set");
-    }
-    engine::PlayerPrefs::SetInt("Shadows", status ? 1 : 0);
-}
+void GameManager::SetShadows(bool status) { SettingsPanel::ApplyShadows(status, SettingsWidgets()); }
 
-int GameManager::FrameRateForSlider(float sliderValue) {
-    if (!std::isfinite(sliderValue)) sliderValue = 0.0f;
-    const int steps = static_cast<int>(std::trunc(sliderValue));
-    return 30 * steps + 30;
-}
+int GameManager::FrameRateForSlider(float sliderValue) { return SettingsPanel::FrameRateForSlider(sliderValue); }
 
-int GameManager::SliderForFrameRate(int fps) { return std::clamp(fps / 30 - 1, 0, 3); }
+int GameManager::SliderForFrameRate(int fps) { return SettingsPanel::SliderForFrameRate(fps); }
 
-void GameManager::SetFrameRate(float sliderValue) {
-    const int fps = FrameRateForSlider(sliderValue);
-    engine::Application::SetTargetFrameRate(fps);
-    engine::PlayerPrefs::SetInt("FrameRate", fps);
-    engine::Debug::Log(fmt::format("Frame Rate set to: {}", sliderValue));
-    if (FrameRateText) FrameRateText->text = fps <= 60 ? std::to_string(fps) : std::string("max");
-}
+void GameManager::SetFrameRate(float sliderValue) { SettingsPanel::ApplyFrameRate(sliderValue, SettingsWidgets()); }
 
 void GameManager::OpenPrivacyPolicy() {
     if (PrivacyUrl().empty()) {

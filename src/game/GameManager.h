@@ -1,20 +1,23 @@
 #pragma once
 // Controller of one game scene (the track or the city): switches the player between walking
-// and riding, makes the ridden bike, cycles the ride cameras, applies the settings panel and
-// the in-world ad boards, runs the crash protection, and carries the run state that the bike,
-// the HUD, the chase and the tutorial read.
+// and riding, makes the ridden bike, and carries the run state that the bike, the HUD, the
+// chase and the tutorial read; it ends the run and leaves the scene. The ride cameras
+// (RideCameras), the settings panel (SettingsPanel), the in-world ad boards (ImmersiveAdBoards)
+// and the crash protection (CrashProtection) are done by helpers it hands its fields to.
 #include <functional>
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
-#include "riding/FailScenario.h"
+#include "game/CrashProtection.h"
+#include "game/SettingsPanel.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "platform/physics/Physics.h"
+#include "riding/FailScenario.h"
 #include "riding/RideRun.h"
 
 class BikePlaceholder;
@@ -142,10 +145,12 @@ public:
 
 private:
     engine::Ref<engine::GameObject> riddenBike_;
-    int protectionRun_ = 0;  // Latest protection; an older one ending leaves it running
+    CrashProtection protection_;  // The bought protections, the newest one in charge
     bool leaving_ = false;   // Set by the first leaving operation
     engine::Coroutine slowDown_;  // The failed run's easing to a stop
 
+    // The settings panel's controls as the scene wired them.
+    SettingsPanelWidgets SettingsWidgets() const;
     // Claims the single leave of this visit; false when one has already started.
     bool BeginLeave();
     // The mode's crash interstitial, then `load`; without the ad `load` runs at once.
