@@ -201,6 +201,10 @@ void grid_manager::Update() {
 // --- the panel ------------------------------------------------------------------------------
 
 void grid_manager::refresh_after_move(character& walker) {
+    // Nothing hovered yet repaints nothing, so the last mode's colours are wiped here.
+    for (const engine::Ref<tile>& t : db_tiles) {
+        if (t) t->set_color(tile_colors::plain);
+    }
     if (is_static(find_path)) find_paths_static(walker);
     hover_tile(walker.selected_tile_s.get());
 }

@@ -79,5 +79,29 @@ TEST_F(Hover, AnUnreachableTileIsMarkedRedExceptInModeOnClick) {
     }
 }
 
+TEST_F(Hover, SwitchingTheModeOrTheSizeRepaintsForTheNewOneButNotDuringAWalk) {
+    Build(3, 3);
+    Stand(1, 1);
+    gm->switch_mode(efind_path::max_tiles);
+    EXPECT_EQ(Picture(), "bbb/bbb/bbb");  // nothing hovered yet: the reach alone
+    gm->switch_mode(efind_path::on_hover);
+    EXPECT_EQ(Picture(), ".../.../...");
+
+    // The big walker needs its square: from the last column it steps to the nearest fit.
+    Stand(2, 1);
+    EXPECT_TRUE(gm->switch_big(true));
+    EXPECT_TRUE(walker->big);
+    EXPECT_EQ(walker->tile_s->xy(), glm::ivec2(1, 1));
+
+    walker->moving = true;
+    EXPECT_FALSE(gm->switch_big(false));
+    EXPECT_TRUE(walker->big);
+    gm->switch_mode(efind_path::once_per_turn);
+    EXPECT_EQ(gm->find_path, efind_path::once_per_turn);
+    // Not searched yet (a big walker's search would leave the last row without paths): that
+    // waits for the arrival.
+    EXPECT_TRUE(T(2, 2).has_path());
+}
+
 }  // namespace
 }  // namespace gridtest
