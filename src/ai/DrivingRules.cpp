@@ -183,7 +183,9 @@ void AIVehicleController::PathFollowRules() {
     D = tracker->D + L;
     if (engine::Transform* aim = pathTarget_.get()) {
         if (glm::dot(T, T) > 0.0f) aim->SetRotation(engine::LookRotation(T, upOnPath));
-        aim->SetPosition(A - T * contextSteeringFactor);
+        // Back along the path by the offset's size on either side, so a shift to the right does
+        // not push the aim further ahead than one to the left.
+        aim->SetPosition(A - T * std::abs(contextSteeringFactor));
     }
     if (engine::Transform* progress = progressTransform_.get()) {
         progress->SetPosition(tracker->progressPoint);

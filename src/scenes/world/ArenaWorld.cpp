@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "ai/RacingLineGenerator.h"
 #include "platform/core/Scene.h"
 #include "platform/render/RoadMeshes.h"
 #include "scenes/world/AdBoard.h"
@@ -29,6 +30,7 @@ constexpr float kKerbCurvature = 1.0f / 120.0f;  // Kerbs where the line turns t
 constexpr float kGroundMargin = 220.0f;     // Grass beyond the track's extent (m)
 constexpr float kGroundThickness = 2.0f;    // (m)
 constexpr float kAdBoardOffset = 11.0f;     // Centre line to an ad board (m)
+constexpr float kRacingLineWidth = 9.0f;    // The racing line cuts up to half of this toward the inside (m)
 
 // Race direction: up the main straight along +z from the start line, right through a wide
 // hairpin, down the back with an S-bend on either side of a straight, right again and home.
@@ -133,6 +135,21 @@ engine::Ref<engine::GameObject> AdBoardBeside(engine::Scene& scene, engine::Tran
     return BuildAdBoard(scene, parent, name, WorldPose::Along(f.Side(side * kAdBoardOffset), -f.right * side));
 }
 
+// The racing line of the centre line, made once: the track is the same on every visit.
+const engine::Spline& RacingLineOf(const engine::Spline& centreLine) {
+    static const engine::Spline line = [&] {
+        OrvaneVehicleAi::RacingLineGenerator generator;
+        auto track = std::make_shared<engine::SplineContainer>();
+        track->SetSpline(centreLine);
+        generator.trackSplineContainer = track;
+        generator.racingLineContainer = std::make_shared<engine::SplineContainer>();
+        generator.roadWidth = kRacingLineWidth;
+        generator.GenerateRacingLine();
+        return *generator.racingLineContainer->GetSpline(0);
+    }();
+    return line;
+}
+
 }  // namespace
 
 ArenaWorld BuildArenaWorld(engine::Scene& scene) {
@@ -185,9 +202,13 @@ ArenaWorld BuildArenaWorld(engine::Scene& scene) {
 
     engine::GameObject* path = scene.CreateGameObject("AIPath", parent);
     auto* spline = path->AddComponent<SplinePath>();
+    const engine::Spline& racingLine = RacingLineOf(centreLine);
     spline->container.SetSpline(std::move(centreLine));
     spline->Bind();
     world.aiPath = spline;
+    // A copy follows the path's object, so the line lies on the track wherever it is placed.
+    world.racingLine = std::make_shared<engine::SplineContainer>(spline->container);
+    world.racingLine->SetSpline(racingLine);
 
     engine::GameObject* startPoint = scene.CreateGameObject("BikeStartPos", parent);
     startPoint->transform().SetPositionAndRotation(world.start.position, world.start.rotation);

@@ -2,11 +2,13 @@
 // The static world of the track scene "Arena": a closed circuit of about 690 m with barriers on
 // both edges, kerbs in the corners, two table-top jumps on straights, a grandstand and a pit
 // building, the AI riders' path along the centre line and the track's four ad boards.
+#include <memory>
 #include <vector>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
+#include "platform/math/SplineContainer.h"
 #include "platform/render/Light.h"
 #include "scenes/world/JumpRampShape.h"
 #include "scenes/world/SplinePath.h"
@@ -27,6 +29,7 @@ struct ArenaWorld {
     std::vector<WorldPose> aiGrid;                 // Four AI riders' starting spots ahead of the line
     WorldPose playerSpawn;                         // The on-foot player, behind the parked bikes
     engine::Ref<SplinePath> aiPath;                // "AIPath": closed spline on the centre line, in race direction
+    std::shared_ptr<engine::SplineContainer> racingLine;  // Toward the inside of each bend, placed as "AIPath"
     float trackLength = 0.0f;                      // Length of the centre line (m)
     float trackWidth = 0.0f;                       // Paved width (m)
     float barrierOffset = 0.0f;                    // Centre line to the inner face of either barrier (m)
