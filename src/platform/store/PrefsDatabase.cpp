@@ -9,7 +9,7 @@
 namespace engine {
 namespace {
 
-constexpr int kBusyTimeoutMs = 1000;
+constexpr int kOpenBusyTimeoutMs = 1000;  // start-up only; no frame waits on it
 
 // Errors that say the file itself is bad (or not ours) rather than the disk or a lock.
 bool IsDamage(int rc) {
@@ -31,8 +31,10 @@ PrefsDatabase::OpenResult Failure(sqlite3* db, int rc, std::string_view what) {
     result.status = IsDamage(rc) ? PrefsDatabase::OpenStatus::Damaged : PrefsDatabase::OpenStatus::Unusable;
     result.error = std::string(what);
     if (db) {
-        result.error += ": ";
-        result.error += sqlite3_errmsg(db);
+        if (sqlite3_errcode(db) != SQLITE_OK) {
+            result.error += ": ";
+            result.error += sqlite3_errmsg(db);
+        }
         sqlite3_close_v2(db);
     }
     return result;
@@ -55,6 +57,22 @@ int Execute(sqlite3* db, const char* sql, std::string* firstRow = nullptr) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+// A path as the path part of a file: URI (%, ? and # would end or change it).
+std::string EscapedUriPath(const std::filesystem::path& file) {
+    std::string out;
+    for (const char c : std::filesystem::absolute(file).string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            out += '%';
+            out += kHex[(static_cast<unsigned char>(c) >> 4) & 0xF];
+            out += kHex[static_cast<unsigned char>(c) & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 std::string ColumnText(sqlite3_stmt* statement, int column) {
     const unsigned char* text = sqlite3_column_text(statement, column);
     const int bytes = sqlite3_column_bytes(statement, column);
@@ -67,8 +85,8 @@ PrefsDatabase::OpenResult PrefsDatabase::Open(const std::filesystem::path& file)
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return Failure(db, rc, "cannot open");
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    if (sqlite3_db_readonly(db, "main") == 1) return Failure(db, SQLITE_READONLY, "opened read-only");
+    sqlite3_busy_timeout(db, kOpenBusyTimeoutMs);
+    if (sqlite3_db_readonly(db, "main") == 1) return Failure(db, SQLITE_READONLY, "the file is read-only");
 
     // Look before writing anything, so a damaged or foreign file is moved aside as it was found.
     std::string check;
@@ -101,11 +119,50 @@ PrefsDatabase::OpenResult PrefsDatabase::Open(const std::filesystem::path& file)
         result.error = error;
         return result;
     }
+    sqlite3_busy_timeout(db, 0);
     OpenResult result;
     result.status = OpenStatus::Ok;
     result.database = std::move(database);
     return result;
 }
+
+PrefsDatabase::OpenResult PrefsDatabase::OpenReadOnly(const std::filesystem::path& file) {
+    // A WAL file needs its index file beside it, which a read-only folder cannot get; a file
+    // the game left closed has no log to read, so it can be read as it stands.
+    OpenResult result;
+    for (const char* mode : {"mode=ro", "immutable=1"}) {
+        sqlite3* db = nullptr;
+        const std::string uri = "file:" + EscapedUriPath(file) + "?" + mode;
+        int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_busy_timeout(db, kOpenBusyTimeoutMs);
+            rc = Execute(db, "SELECT count(*) FROM sqlite_schema");
+        }
+        if (rc != SQLITE_OK) {
+            result = Failure(db, rc, "cannot read");
+            continue;
+        }
+        std::unique_ptr<PrefsDatabase> database(new PrefsDatabase(db));
+        std::string tables;
+        Execute(db, "SELECT count(*) FROM sqlite_schema WHERE name = 'prefs'", &tables);
+        if (tables == "0") {
+            result.status = OpenStatus::Damaged;
+            result.error = "holds no settings table";
+            return result;
+        }
+        if (!database->Prepare(result.error)) {
+            result.status = OpenStatus::Damaged;
+            return result;
+        }
+        result.status = OpenStatus::Ok;
+        result.database = std::move(database);
+        result.error.clear();
+        return result;
+    }
+    return result;
+}
+
+void PrefsDatabase::SetWriteWait(int milliseconds) { sqlite3_busy_timeout(db_, milliseconds); }
 
 PrefsDatabase::PrefsDatabase(sqlite3* db) : db_(db) {}
 

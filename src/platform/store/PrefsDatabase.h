@@ -27,7 +27,14 @@ public:
     };
 
     // Opens or creates the file, switches it to WAL and checks that it can be read whole.
+    // Waits a little for a lock at open; afterwards writes never wait: a locked file fails
+    // the write at once, and the caller tries again later.
     static OpenResult Open(const std::filesystem::path& file);
+    // Opens an existing file for reading only, for a file or folder the game may not write;
+    // Put and Delete then fail.
+    static OpenResult OpenReadOnly(const std::filesystem::path& file);
+    // Gives a write this long to wait for a lock (ms); 0 by default.
+    void SetWriteWait(int milliseconds);
 
     ~PrefsDatabase();
     PrefsDatabase(const PrefsDatabase&) = delete;

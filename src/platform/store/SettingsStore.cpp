@@ -2,9 +2,14 @@
 
 #include <fmt/format.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <system_error>
 
 #include "platform/core/Debug.h"
+#include "platform/core/QuotedText.h"
 #include "platform/store/CorruptFile.h"
 #include "platform/store/PrefsDatabase.h"
 
@@ -32,6 +37,13 @@ Loaded OpenAndLoad(const std::filesystem::path& file) {
     return loaded;
 }
 
+// Whether the game may not write here (a read-only file, folder or disk), as opposed to a
+// lock or a fault.
+bool ReadOnlyPlace(const std::filesystem::path& path) {
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0) return false;
+    return errno == EACCES || errno == EROFS || errno == EPERM;
+}
+
 void NotSaved(const std::filesystem::path& where, std::string_view why) {
     Debug::LogError(fmt::format("Settings store: cannot use {} ({}); settings will not be saved this session",
                                 where.string(), why));
@@ -48,6 +60,11 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& 
     }
     const std::filesystem::path file = folder / kFileName;
     Loaded loaded = OpenAndLoad(file);
+    if (loaded.status == PrefsDatabase::OpenStatus::Unusable) {
+        std::error_code exists;
+        const bool hasFile = std::filesystem::exists(file, exists);
+        if ((hasFile && ReadOnlyPlace(file)) || ReadOnlyPlace(folder)) return OpenReadOnly(file, hasFile);
+    }
     std::string movedNote;
     if (loaded.status == PrefsDatabase::OpenStatus::Damaged) {
         std::string moveError;
@@ -68,6 +85,24 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& 
     return std::unique_ptr<SettingsStore>(new SettingsStore(std::move(loaded.database), file, std::move(loaded.entries)));
 }
 
+std::unique_ptr<SettingsStore> SettingsStore::OpenReadOnly(const std::filesystem::path& file, bool hasFile) {
+    std::vector<SettingEntry> entries;
+    std::string error;
+    if (hasFile) {
+        PrefsDatabase::OpenResult opened = PrefsDatabase::OpenReadOnly(file);
+        if (opened.status != PrefsDatabase::OpenStatus::Ok || !opened.database->LoadAll(entries, error)) {
+            NotSaved(file, opened.error.empty() ? error : opened.error);
+            return InMemory();
+        }
+    }
+    Debug::LogWarning(fmt::format("Settings store: {} is read-only; {}, but changes will not be saved",
+                                  (hasFile ? file : file.parent_path()).string(),
+                                  hasFile ? "playing with the saved settings" : "playing on default settings"));
+    std::unique_ptr<SettingsStore> store(new SettingsStore(nullptr, file, std::move(entries)));
+    store->readOnly_ = true;
+    return store;
+}
+
 std::unique_ptr<SettingsStore> SettingsStore::InMemory() {
     return std::unique_ptr<SettingsStore>(new SettingsStore(nullptr, {}, {}));
 }
@@ -78,9 +113,29 @@ SettingsStore::SettingsStore(std::unique_ptr<PrefsDatabase> database, std::files
     for (SettingEntry& entry : entries) values_.emplace(std::move(entry.key), std::move(entry.value));
 }
 
-SettingsStore::~SettingsStore() = default;
+SettingsStore::~SettingsStore() {
+    std::unique_lock lock(mutex_);
+    closing_ = true;
+    lock.unlock();
+    wake_.notify_all();
+    if (retrier_.joinable()) retrier_.join();
+    lock.lock();
+    if (!database_ || unsaved_.empty()) return;
+    // One last try, allowed to wait a moment: the game is closing, no frame waits on it.
+    database_->SetWriteWait(kCloseWriteWaitMs);
+    if (Flush()) return;
+    std::string names;
+    for (const std::string& key : unsaved_) names += (names.empty() ? "" : ", ") + Quoted(key, 40);
+    Debug::LogError(fmt::format("Settings store: {} changed setting(s) could not be saved to {} ({}) and are lost: {}",
+                                unsaved_.size(), file_.string(), lastError_, OneLine(names, 300)));
+}
 
 bool SettingsStore::IsPersistent() const { return database_ != nullptr; }
+
+std::size_t SettingsStore::UnsavedCount() const {
+    std::lock_guard lock(mutex_);
+    return unsaved_.size();
+}
 
 template <typename T>
 T SettingsStore::Get(std::string_view key, T defaultValue) const {
@@ -113,31 +168,33 @@ void SettingsStore::SetString(std::string_view key, std::string_view value) { Pu
 void SettingsStore::Put(std::string_view key, SettingValue value) {
     std::lock_guard lock(mutex_);
     auto it = values_.find(key);
-    if (it != values_.end() && it->second == value && !unsaved_.contains(key)) return;  // already on disk
+    if (it != values_.end() && it->second == value) return;  // unchanged (and saved, or waiting to be)
     if (it == values_.end()) it = values_.emplace(std::string(key), std::move(value)).first;
     else it->second = std::move(value);
-    if (database_) Save(it->first);
+    if (!database_) return;
+    unsaved_.insert(it->first);
+    Flush();
 }
 
 void SettingsStore::DeleteKey(std::string_view key) {
     std::lock_guard lock(mutex_);
     const auto it = values_.find(key);
     if (it == values_.end()) return;
-    const std::string name = it->first;
+    if (database_) unsaved_.insert(it->first);
     values_.erase(it);
-    if (database_) Save(name);
+    if (database_) Flush();
 }
 
 void SettingsStore::DeleteAll() {
     std::lock_guard lock(mutex_);
     if (database_) {
         std::string error;
-        const bool ok = database_->DeleteAll(error);
-        if (ok) unsaved_.clear();
-        else for (const auto& entry : values_) unsaved_.insert(entry.first);
-        values_.clear();
-        NoteWrite(ok, error);
-        return;
+        if (database_->DeleteAll(error)) {
+            unsaved_.clear();
+        } else {
+            for (const auto& entry : values_) unsaved_.insert(entry.first);
+            WriteFailed(error);
+        }
     }
     values_.clear();
 }
@@ -150,31 +207,48 @@ std::vector<SettingEntry> SettingsStore::All() const {
     return entries;
 }
 
-bool SettingsStore::Save(const std::string& key) {
-    std::string error;
+bool SettingsStore::Write(const std::string& key, std::string& error) {
     const auto it = values_.find(key);
-    const bool ok = it != values_.end() ? database_->Put({key, it->second}, error) : database_->Delete(key, error);
-    if (ok) unsaved_.erase(key);
-    else unsaved_.insert(key);
-    NoteWrite(ok, error);
-    return ok;
+    return it != values_.end() ? database_->Put({key, it->second}, error) : database_->Delete(key, error);
 }
 
-void SettingsStore::NoteWrite(bool ok, const std::string& error) {
-    if (!ok) {
-        if (!writesFailing_) {
-            Debug::LogError(fmt::format("Settings store: cannot write {} ({}); changes are kept for this session only",
-                                        file_.string(), error));
+bool SettingsStore::Flush() {
+    std::string error;
+    for (auto it = unsaved_.begin(); it != unsaved_.end();) {
+        if (!Write(*it, error)) {
+            WriteFailed(error);
+            return false;
         }
-        writesFailing_ = true;
-        return;
+        it = unsaved_.erase(it);
     }
-    if (!writesFailing_) return;
-    writesFailing_ = false;
-    // The file works again: bring along what failed before.
-    const std::vector<std::string> pending(unsaved_.begin(), unsaved_.end());
-    for (const std::string& name : pending) {
-        if (!Save(name)) break;
+    if (writesFailing_) {
+        writesFailing_ = false;
+        Debug::Log(fmt::format("Settings store: {} can be written again; every change is saved", file_.string()));
+    }
+    return true;
+}
+
+void SettingsStore::WriteFailed(const std::string& error) {
+    lastError_ = error;
+    if (!writesFailing_) {
+        Debug::LogError(fmt::format("Settings store: cannot write {} ({}); changes are kept and saved once it can be written",
+                                    file_.string(), error));
+    }
+    writesFailing_ = true;
+    if (closing_) return;
+    if (!retrier_.joinable()) retrier_ = std::thread([this] { RetryLoop(); });
+    wake_.notify_one();
+}
+
+void SettingsStore::RetryLoop() {
+    std::unique_lock lock(mutex_);
+    while (!closing_) {
+        if (unsaved_.empty()) {
+            wake_.wait(lock, [this] { return closing_ || !unsaved_.empty(); });
+            continue;
+        }
+        if (wake_.wait_for(lock, kRetryInterval, [this] { return closing_; })) break;
+        Flush();
     }
 }
 
