@@ -14,6 +14,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiBuilder.h"
+#include "scenes/ServiceObjects.h"
 #include "scenes/TestRideLook.h"
 #include "scenes/prefabs/OnFootPrefab.h"
 
@@ -118,6 +119,7 @@ GameSceneParts BuildGameSceneParts(bool openWorld, const WorldPose& playerSpawn,
     AddSoundSwitches(parts.hud, *sound);
     AddRideControls(*game, parts.hud);
     game->PlayerContollerThings = {player, parts.onFoot.canvas};
+    BuildSceneServices();
     return parts;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiBuilder.h"
+#include "scenes/ServiceObjects.h"
 
 namespace scenes {
 
@@ -62,6 +63,7 @@ void BuildMainMenuScene(engine::Scene& scene) {
     menu->MainMenuPanel = mainPanel;
     menu->ModePanel = modePanel;
     menu->LoadingPanel = loadingPanel;
+    BuildSceneServices();
 }
 
 }  // namespace scenes

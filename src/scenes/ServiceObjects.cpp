@@ -4,7 +4,13 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Scene.h"
+#include "ads/AdsManager.h"
+#include "services/InappReviewManager.h"
+#include "services/InternetCheck.h"
 #include "services/LumoAnalysisManager.h"
+#include "services/LumoSessionAnalyticsManager.h"
+#include "services/Lumo_NotificationPermission.h"
+#include "scenes/prefabs/RateUsPanel.h"
 #include "services/TenjinSdkInitializer.h"
 
 namespace scenes {
@@ -23,6 +29,9 @@ void BuildServiceObjects(engine::Scene& scene) {
     if (!LumoAnalysisManager::Instance) {
         engine::GameObject* adObject = scene.CreateGameObject("AdController");
         engine::DontDestroyOnLoad(adObject);
+        adObject->AddComponent<services::InappReviewManager>();
+        // On the process object, so play time counts once per launch, across every scene.
+        adObject->AddComponent<services::LumoSessionAnalyticsManager>()->EnableAll();
         auto* analytics = adObject->AddComponent<LumoAnalysisManager>();
         analytics->consentAdUserData = Consent("adUserData");
         analytics->consentAnalyticsStorage = Consent("analyticsStorage");
@@ -41,6 +50,13 @@ void BuildServiceObjects(engine::Scene& scene) {
         engine::DontDestroyOnLoad(attribution);
         attribution->AddComponent<services::TenjinSdkInitializer>();
     }
+    // The first scene opens once per launch: the permission's count is a count of launches.
+    scene.CreateGameObject("NotificationPermission")->AddComponent<services::Lumo_NotificationPermission>();
+}
+
+void BuildSceneServices() {
+    engine::GameObject::Create("InternetCheck")->AddComponent<services::InternetCheck>();
+    if (!AdsManager::IsTutorial()) BuildRateUsPanel();
 }
 
 }  // namespace scenes
