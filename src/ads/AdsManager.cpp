@@ -6,6 +6,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Prefab.h"
+#include "platform/core/Shown.h"
 #include "platform/core/Time.h"
 #include "platform/store/PlayerPrefs.h"
 #include "services/LumoRemoteConfig.h"
@@ -14,9 +15,6 @@ namespace {
 
 constexpr int kDefaultTimerAdDelay = 60;  // built-in "Inter_timer_ad" (s)
 
-void ShowPanel(const engine::Ref<engine::GameObject>& panel, bool show) {
-    if (panel) panel->SetActive(show);
-}
 
 }  // namespace
 
@@ -101,10 +99,10 @@ engine::Routine AdsManager::ShowInterWithLoading(std::string placement, std::fun
     holdingTime_ = true;
     BeforeTimeScale = engine::Time::timeScale();
     engine::Time::SetTimeScale(0.0f);
-    ShowPanel(AdLoadingPanel, true);
+    engine::SetShown(AdLoadingPanel, true);
     co_await engine::WaitForSecondsRealtime(kLoadingSeconds);
     if (IAdController* ads = IAdController::current.get()) ads->ShowAd(AdType::INTERSTITIAL, placement);
-    ShowPanel(AdLoadingPanel, false);
+    engine::SetShown(AdLoadingPanel, false);
     engine::Time::SetTimeScale(GameIsPaused() ? 0.0f : BeforeTimeScale);
     ReleaseTime(std::move(completion));
 }
@@ -115,11 +113,11 @@ engine::Routine AdsManager::ShowInterWithBreak(std::string placement, std::funct
     _placeholder = std::move(placement);
     breakCompletion_ = std::move(completion);
     engine::Time::SetTimeScale(0.0f);
-    ShowPanel(AdLoadingPanel, true);
+    engine::SetShown(AdLoadingPanel, true);
     engine::AudioListener::SetVolume(0.0f);
     co_await engine::WaitForSecondsRealtime(kLoadingSeconds);
-    ShowPanel(AdBreakPanel, true);
-    ShowPanel(AdLoadingPanel, false);
+    engine::SetShown(AdBreakPanel, true);
+    engine::SetShown(AdLoadingPanel, false);
     ShowMRec("timer_ad_pnl");
     breakOffered_ = true;
 }
@@ -137,7 +135,7 @@ void AdsManager::CloseAdBreakPanel() {
 
 void AdsManager::EndBreak() {
     breakOffered_ = false;
-    ShowPanel(AdBreakPanel, false);
+    engine::SetShown(AdBreakPanel, false);
     engine::AudioListener::SetVolume(1.0f);
     HideMRec();
     engine::Time::SetTimeScale(BeforeTimeScale);

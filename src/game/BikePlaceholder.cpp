@@ -6,14 +6,13 @@
 #include "game/OnFootController.h"
 #include "game/UIManager.h"
 #include "platform/core/Debug.h"
+#include "platform/core/Shown.h"
 #include "platform/physics/Collider.h"
 #include "platform/store/PlayerPrefs.h"
 
 namespace {
 
-void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
+using engine::SetShown;
 
 // Only the walking character is offered a bike: the ridden bike carries "Player" as well.
 bool IsOnFootPlayer(const engine::Collider& other) {

@@ -16,6 +16,7 @@
 #include "game/ModeTimeTracker.h"
 #include "game/PoliceHandler.h"
 #include "game/RideCameras.h"
+#include "game/SceneIndex.h"
 #include "game/SettingsPanel.h"
 #include "game/SoundManager.h"
 #include "game/TutorialHandler.h"
@@ -191,7 +192,7 @@ void GameManager::LeaveAfterCrashAd(bool showAd, std::function<void()> load) {
 
 void GameManager::GoToModePanel() {
     if (AdsManager* ads = AdsManager::instance.get()) ads->GoToModeSelection = true;
-    StartCoroutine(LoadScene(kRouterBuildIndex));
+    StartCoroutine(LoadScene(SceneIndex::kRouter));
 }
 
 void GameManager::RestartGame() {

@@ -106,7 +106,6 @@ public:
     static constexpr float kMinSlowDownScale = 0.01f;    // Lowest time scale while easing
     static constexpr float kBaseFixedStep = 0.02f;       // Physics step at full speed (scaled s)
     static constexpr float kLoadingPanelSeconds = 6.0f;  // Loading panel before a scene load (real s)
-    static constexpr int kRouterBuildIndex = 1;          // The router opens the menu
 
     // Ends the run once with its result panel and eases time to a stop; later calls are ignored.
     virtual void Failed(FailScenario scenario);

@@ -5,6 +5,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Debug.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Shown.h"
 #include "platform/core/Time.h"
 #include "platform/net/Browser.h"
 #include "services/AnalyticsSink.h"
@@ -17,9 +18,7 @@ void Send(const char* event) {
     if (services::AnalyticsSink::HasSender()) services::AnalyticsSink::CustomEvent(event);
 }
 
-void SetShown(const engine::Ref<engine::GameObject>& panel, bool shown) {
-    if (panel) panel->SetActive(shown);
-}
+using engine::SetShown;
 
 void ShowLoadingAd() {
     if (AdsManager::instance) AdsManager::instance->ShowMRec(MainMenu::kLoadingPlacement);

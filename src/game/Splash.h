@@ -1,12 +1,10 @@
 #pragma once
-// The launch screen: stays `timer` seconds, then loads the router (build index 1).
+// The launch screen: stays `timer` seconds, then loads the router.
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
 
 class Splash : public engine::Component {
 public:
-    static constexpr int kRouterBuildIndex = 1;
-
     float timer = 5.0f;  // Time the splash stays (scaled s)
 
     void Start() override;

@@ -9,6 +9,7 @@
 #include "game/UIManager.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Debug.h"
+#include "platform/core/Shown.h"
 #include "platform/core/Time.h"
 #include "riding/MobileButtonHandler.h"
 #include "riding/MotoController.h"
@@ -18,13 +19,7 @@
 namespace {
 
 // Scene references may be missing; a missing one is simply left out of the step.
-void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
-void SetShown(const std::vector<engine::Ref<engine::GameObject>>& objects, bool shown) {
-    for (const auto& object : objects) SetShown(object, shown);
-}
+using engine::SetShown;
 
 void SetInteractable(const engine::Ref<engine::Button>& button, bool interactable) {
     if (button) button->interactable = interactable;

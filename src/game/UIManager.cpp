@@ -8,14 +8,13 @@
 #include "game/SoundManager.h"
 #include "game/TutorialState.h"
 #include "platform/core/Debug.h"
+#include "platform/core/Shown.h"
 #include "riding/StuntLabels.h"
 #include "services/LumoRemoteConfig.h"
 
 namespace {
 
-void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
+using engine::SetShown;
 
 void SetText(const engine::Ref<engine::Text>& label, std::string text) {
     if (label) label->text = std::move(text);

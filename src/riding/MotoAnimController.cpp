@@ -6,6 +6,7 @@
 #include "platform/anim/Rig.h"
 #include "platform/anim/RigConstraint.h"
 #include "platform/core/Application.h"
+#include "platform/core/Shown.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/math/Mathf.h"
@@ -19,14 +20,6 @@
 
 namespace TarvelScripts {
 
-namespace {
-
-void Show(engine::GameObject* object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
-}  // namespace
-
 void MotoAnimController::Start() {
     engine::GameObject& bike = transform().root()->gameObject();
     motoController = bike.GetComponent<MotoController>();
@@ -34,8 +27,8 @@ void MotoAnimController::Start() {
     motoStatus = bike.GetComponent<MotoStatus>();
     if (hipIK && hipIK->transform().parent()) rig = hipIK->transform().parent()->gameObject().GetComponent<engine::Rig>();
     if (motoStatus) onOffBike = motoStatus->onBike;
-    Show(characterGeometry.get(), onOffBike);
-    Show(externalCharacter.get(), !onOffBike);
+    engine::SetShown(characterGeometry.get(), onOffBike);
+    engine::SetShown(externalCharacter.get(), !onOffBike);
     anim = GetComponent<engine::Animator>();
     SetConstraintWeight(leftFootIK.get(), 0.0f);
 }
@@ -64,7 +57,7 @@ void MotoAnimController::Update() {
     }
 
     if (motoStatus && motoStatus->dislodged) {
-        Show(characterGeometry.get(), false);
+        engine::SetShown(characterGeometry.get(), false);
         if (debugKeys && engine::Input::GetKeyDown(engine::KeyCode::R)) Revive();
         return;
     }
@@ -89,7 +82,7 @@ void MotoAnimController::ToggleOnBike() {
 void MotoAnimController::Revive() {
     // A failed run stays failed: nothing brings the rider back behind the result panel.
     if (RideRun::CurrentRunOver()) return;
-    Show(characterGeometry.get(), true);
+    engine::SetShown(characterGeometry.get(), true);
     motoStatus->dislodged = false;
     if (stuntsHandler) stuntsHandler->hasCrashed = false;
 }
@@ -153,8 +146,8 @@ engine::Routine MotoAnimController::LeftFootIdleIK(int offset) {
 engine::Routine MotoAnimController::AdjustRigWeight(int offset) {
     StartCoroutine(LeftFootIK(1));
     if (offset == 0) {
-        Show(characterGeometry.get(), true);
-        Show(externalCharacter.get(), false);
+        engine::SetShown(characterGeometry.get(), true);
+        engine::SetShown(externalCharacter.get(), false);
     }
     float t = 0.0f;
     while (true) {
@@ -165,8 +158,8 @@ engine::Routine MotoAnimController::AdjustRigWeight(int offset) {
     }
     if (offset == 1) {
         co_await engine::WaitForSeconds(kDismountDelay);
-        Show(characterGeometry.get(), false);
-        Show(externalCharacter.get(), true);
+        engine::SetShown(characterGeometry.get(), false);
+        engine::SetShown(externalCharacter.get(), true);
         PlaceExternalCharacter(true);
     }
 }

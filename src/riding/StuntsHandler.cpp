@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/Debug.h"
+#include "platform/core/Shown.h"
 #include "platform/core/Time.h"
 #include "platform/device/Haptics.h"
 #include "platform/math/Mathf.h"
@@ -29,9 +30,6 @@ bool OtherTagged(const engine::Collision& collision, std::string_view tag) {
     return collision.collider && collision.collider->CompareTag(tag);
 }
 
-void ShowObject(const engine::Ref<engine::GameObject>& object, bool show) {
-    if (object) object->SetActive(show);
-}
 
 void SetText(const engine::Ref<engine::Text>& label, const std::string& text) {
     if (label) label->text = text;
@@ -206,7 +204,7 @@ void StuntsHandler::Busted() {
 
 void StuntsHandler::GroundContact(const engine::Collision& collision) {
     rearGrounded = true;
-    ShowObject(SparkParticles, true);
+    engine::SetShown(SparkParticles, true);
     GroundContactInput in;
     in.stuntActive = StuntActive();
     in.hasCrashed = hasCrashed;
