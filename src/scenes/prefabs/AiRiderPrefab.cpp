@@ -18,10 +18,10 @@ namespace {
 using OrvaneVehicleAi::AIVehicleController;
 
 constexpr int kBikeLayer = 2;            // Bikes are on "Ignore Raycast", so their own rays skip them
-constexpr float kSensorHeight = 0.6f;    // (m)
+constexpr float kSensorHeight = 0.35f;   // Wheel-hub height: a bike ahead shows its tyres there (m)
 constexpr float kNose = 1.2f;            // Just beyond the front tyre (m)
-constexpr float kFrontSplay = 12.0f;     // Outer front rays turn out by this (degrees)
-constexpr float kSideSplay = 40.0f;      // Side rays (degrees)
+constexpr float kFrontSplay = 15.0f;     // The splayed front rays turn out by this (degrees)
+constexpr float kSideSplay = 45.0f;      // Side rays (degrees)
 constexpr float kLookAround = 30.0f;     // Reach of the context casts: 1.5 s at racing speed (m)
 constexpr float kBikeSize = 1.6f;        // For the context casts: a bike with room to spare (m)
 
@@ -49,11 +49,14 @@ void AddDriver(engine::GameObject& root, const AiRiderOptions& options) {
     driver->turnSlowDownAngle = 12.0f;
     driver->bufferAngle = 4.0f;
     driver->decelerationRate = 5.0f;
-    const float x = 0.28f;
+    // Three parallel rays as wide as the bike's shoulders, and two splayed ones.
+    const float x = 0.3f;
     driver->frontSensors = {
-        SensorAt(root, "SensorFrontLeft", {-x, kSensorHeight, kNose}, -kFrontSplay),
+        SensorAt(root, "SensorFrontLeft", {-x, kSensorHeight, kNose}, 0.0f),
+        SensorAt(root, "SensorFrontLeftOut", {-x * 0.5f, kSensorHeight, kNose}, -kFrontSplay),
+        SensorAt(root, "SensorFrontRightOut", {x * 0.5f, kSensorHeight, kNose}, kFrontSplay),
+        SensorAt(root, "SensorFrontRight", {x, kSensorHeight, kNose}, 0.0f),
         SensorAt(root, "SensorFrontCentre", {0.0f, kSensorHeight, kNose}, 0.0f),
-        SensorAt(root, "SensorFrontRight", {x, kSensorHeight, kNose}, kFrontSplay),
     };
     driver->sideSensors = {
         SensorAt(root, "SensorSideLeft", {-x, kSensorHeight, kNose - 0.2f}, -kSideSplay),
