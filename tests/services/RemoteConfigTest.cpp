@@ -260,6 +260,7 @@ TEST_F(RemoteConfig, BadAnswersLeaveEveryValueAtItsDefaultWithOneWarning) {
         {"a list, not an object", 200, R"([1, 2, 3])"},
         {"a bare string", 200, R"("Intr_paus")"},
         {"larger than the cap", 200, "{\"Intr_paus\": true" + big + "}"},
+        {"nested past the cap", 200, "{\"Intr_paus\": " + std::string(1500, '[') + std::string(1500, ']') + "}"},
         {"switch as a word", 200, R"({"Intr_paus": "yes"})"},
         {"switch as a number", 200, R"({"Use_AppOpen_Ad": 0})"},
         {"switch as null", 200, R"({"remove_ads_panel": null})"},

@@ -37,7 +37,9 @@ std::string WithoutExceptionTag(std::string_view what) {
     return std::string(what);
 }
 
-bool NestsTooDeep(std::string_view text, int maxNesting) {
+}  // namespace
+
+bool NestsDeeperThan(std::string_view text, int maxNesting) {
     int depth = 0;
     bool inString = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -55,8 +57,6 @@ bool NestsTooDeep(std::string_view text, int maxNesting) {
     }
     return false;
 }
-
-}  // namespace
 
 bool ReadInputFile(const std::filesystem::path& path, std::string& text, std::string& error, std::size_t maxBytes) {
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
@@ -92,7 +92,7 @@ bool ReadInputFile(const std::filesystem::path& path, std::string& text, std::st
 }
 
 bool ParseJsonInput(std::string_view text, nlohmann::json& out, std::string& error, int maxNesting) {
-    if (NestsTooDeep(text, maxNesting)) {
+    if (NestsDeeperThan(text, maxNesting)) {
         error = fmt::format("is nested more than {} levels deep", maxNesting);
         return false;
     }

@@ -24,6 +24,10 @@ bool ReadInputFile(const std::filesystem::path& path, std::string& text, std::st
 bool ParseJsonInput(std::string_view text, nlohmann::json& out, std::string& error,
                     int maxNesting = kMaxJsonNesting);
 
+// Whether JSON text opens more than `maxNesting` objects or lists inside each other (strings
+// are skipped), checked before a parse so no walk over the document can run out of stack.
+bool NestsDeeperThan(std::string_view text, int maxNesting = kMaxJsonNesting);
+
 // Both of the above.
 bool ReadJsonFile(const std::filesystem::path& path, nlohmann::json& out, std::string& error);
 

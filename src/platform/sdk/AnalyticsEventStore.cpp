@@ -9,6 +9,7 @@
 
 #include "platform/core/Debug.h"
 #include "platform/store/CorruptFile.h"
+#include "platform/store/DataFolder.h"
 
 namespace engine {
 
@@ -93,6 +94,11 @@ std::unique_ptr<AnalyticsEventStore> AnalyticsEventStore::Open(const std::filesy
         }
     }
     if (db) return std::unique_ptr<AnalyticsEventStore>(new AnalyticsEventStore(db, true));
+    // The settings store has already told the player that a read-only folder saves nothing.
+    if (DataFolder::IsReadOnly(folder)) {
+        Debug::Log("analytics.db: the data folder is read-only; events are kept in memory this run");
+        return InMemory();
+    }
     Debug::LogError(fmt::format("analytics.db cannot be used ({}); events are kept in memory this run", error));
     return InMemory();
 }

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 #include <deque>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 #include <thread>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/InputFile.h"
 #include "platform/core/MainThreadQueue.h"
+#include "platform/core/QuotedText.h"
 #include "platform/net/HttpClient.h"
 
 namespace engine {
@@ -49,20 +49,12 @@ Answer ReadFileSource(const std::string& source, const RemoteConfigSettings& set
     Answer answer;
     std::filesystem::path path(source.substr(std::string_view("file://").size()));
     if (path.is_relative()) path = settings.baseFolder / path;
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) {
-        answer.error = fmt::format("cannot read {}", path.filename().string());
+    std::string text;
+    if (!ReadInputFile(path, text, answer.error, settings.maxBytes)) {
+        answer.error = fmt::format("{} {}", Quoted(path.filename().string()), answer.error);
         return answer;
     }
-    if (size > settings.maxBytes) {
-        answer.error = fmt::format("{} is larger than {} bytes", path.filename().string(), settings.maxBytes);
-        return answer;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    answer.ok = RemoteConfigService::ParseValues(text.str(), answer.values, answer.error);
+    answer.ok = RemoteConfigService::ParseValues(text, answer.values, answer.error);
     return answer;
 }
 
@@ -257,6 +249,10 @@ std::optional<RemoteConfigValue> RemoteConfigService::GetValue(std::string_view 
 
 bool RemoteConfigService::ParseValues(std::string_view body, RemoteConfigValues& out, std::string& error) {
     out.clear();
+    if (NestsDeeperThan(body)) {
+        error = fmt::format("the answer is nested more than {} levels deep", kMaxJsonNesting);
+        return false;
+    }
     nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(body, nullptr, false);
     if (parsed.is_discarded()) {
         error = body.empty() ? "the answer is empty" : "the answer is not JSON";

@@ -1,5 +1,9 @@
 #include "platform/store/DataFolder.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <mutex>
 #include <system_error>
@@ -13,6 +17,11 @@ std::filesystem::path overrideFolder;
 bool IsUsable(const char* value) { return value && *value && std::filesystem::path(value).is_absolute(); }
 
 }  // namespace
+
+bool DataFolder::IsReadOnly(const std::filesystem::path& path) {
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0) return false;
+    return errno == EACCES || errno == EROFS || errno == EPERM;
+}
 
 void DataFolder::SetOverride(const std::filesystem::path& folder) {
     std::lock_guard lock(overrideMutex);

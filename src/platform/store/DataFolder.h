@@ -14,6 +14,9 @@ public:
     // --data-dir, else $XDG_DATA_HOME/bikegame, else $HOME/.local/share/bikegame; created if
     // missing (a failure is left to whoever opens a file there, so it is reported once).
     static std::filesystem::path Path();
+    // Whether the game may not write `path` (a read-only file, folder or disk), as opposed to
+    // a path that is missing, locked or faulty.
+    static bool IsReadOnly(const std::filesystem::path& path);
     // The choice itself, without the environment or the disk. A relative or empty XDG_DATA_HOME
     // is ignored, as the XDG rules say; with no home either, the working folder is used.
     static std::filesystem::path Resolve(const std::filesystem::path& overrideFolder, const char* xdgDataHome,

@@ -2,15 +2,12 @@
 
 #include <fmt/format.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <system_error>
 
 #include "platform/core/Debug.h"
 #include "platform/core/QuotedText.h"
 #include "platform/store/CorruptFile.h"
+#include "platform/store/DataFolder.h"
 #include "platform/store/PrefsDatabase.h"
 
 namespace engine {
@@ -37,13 +34,6 @@ Loaded OpenAndLoad(const std::filesystem::path& file) {
     return loaded;
 }
 
-// Whether the game may not write here (a read-only file, folder or disk), as opposed to a
-// lock or a fault.
-bool ReadOnlyPlace(const std::filesystem::path& path) {
-    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0) return false;
-    return errno == EACCES || errno == EROFS || errno == EPERM;
-}
-
 void NotSaved(const std::filesystem::path& where, std::string_view why) {
     Debug::LogError(fmt::format("Settings store: cannot use {} ({}); settings will not be saved this session",
                                 where.string(), why));
@@ -63,7 +53,7 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& 
     if (loaded.status == PrefsDatabase::OpenStatus::Unusable) {
         std::error_code exists;
         const bool hasFile = std::filesystem::exists(file, exists);
-        if ((hasFile && ReadOnlyPlace(file)) || ReadOnlyPlace(folder)) return OpenReadOnly(file, hasFile);
+        if ((hasFile && DataFolder::IsReadOnly(file)) || DataFolder::IsReadOnly(folder)) return OpenReadOnly(file, hasFile);
     }
     std::string movedNote;
     if (loaded.status == PrefsDatabase::OpenStatus::Damaged) {
@@ -95,9 +85,12 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenReadOnly(const std::filesystem
             return InMemory();
         }
     }
-    Debug::LogWarning(fmt::format("Settings store: {} is read-only; {}, but changes will not be saved",
-                                  (hasFile ? file : file.parent_path()).string(),
-                                  hasFile ? "playing with the saved settings" : "playing on default settings"));
+    const bool folderReadOnly = DataFolder::IsReadOnly(file.parent_path());
+    Debug::LogWarning(fmt::format("{} {} is read-only: playing with {} settings, but {}",
+                                  folderReadOnly ? "Data folder" : "Settings file",
+                                  (folderReadOnly ? file.parent_path() : file).string(),
+                                  hasFile ? "the saved" : "the default",
+                                  folderReadOnly ? "nothing will be saved" : "changes will not be saved"));
     std::unique_ptr<SettingsStore> store(new SettingsStore(nullptr, file, std::move(entries)));
     store->readOnly_ = true;
     return store;

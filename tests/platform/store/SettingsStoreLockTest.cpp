@@ -170,7 +170,7 @@ ReadOnlyReport OpenAsAnotherUser(const std::filesystem::path& folder) {
             store.reset();
             r.warnings = LinesAt(capture, LogLevel::Warning);
             r.errors = LinesAt(capture, LogLevel::Error);
-            r.warningIsPlain = capture.Contains("is read-only; playing with the saved settings, but changes will not be saved") &&
+            r.warningIsPlain = capture.Contains("is read-only: playing with the saved settings, but") &&
                                !capture.Contains("not an error") && !capture.Contains("attempt to write");
         }
         if (write(pipeEnds[1], &r, sizeof r) != static_cast<ssize_t>(sizeof r)) _exit(4);
