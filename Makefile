@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: all deps configure build run test bench sanitize clean
+.PHONY: all deps configure build run test bench golden sanitize clean
 
 all: build
 
@@ -23,6 +23,11 @@ test: build
 
 bench: build
 	@for b in build/bench/bench_*; do echo "== $$b"; "$$b" --benchmark_min_time=0.2; done
+
+# Rewrites tests/golden/end_states.txt from the scripted golden runs: only after a deliberate
+# change of behaviour (tuning, rules, physics set-up), and commit the new file with that change.
+golden: build
+	BIKE_UPDATE_GOLDEN=1 ./build/tests/golden/test_golden
 
 sanitize: deps
 	@cmake --preset asan > /dev/null
