@@ -6,6 +6,7 @@
 #include "platform/math/Mathf.h"
 #include "platform/math/Rotation.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/CameraClearance.h"
 #include "riding/MotoController.h"
 #include "riding/MotoPerfectMouseLook.h"
 
@@ -52,7 +53,8 @@ void MotoCamera::LateUpdate() {
     const float dt = engine::Time::deltaTime();
 
     wantedHeight = targetPosition.y + height;
-    currentHeight = camera.position().y;
+    // Eased from where it would have stood: a wall in the way must not drag the height along.
+    currentHeight = pulledIn_ ? wantedPosition.y : camera.position().y;
     wantedRotationAngle = target->eulerAngles().y;
     currentRotationAngle = camera.eulerAngles().y;
     if (!LookingAround()) {
@@ -66,9 +68,12 @@ void MotoCamera::LateUpdate() {
     wantedPosition = {targetPosition.x, currentHeight, targetPosition.z};
     usedDistance = engine::Mathf::SmoothDampAngle(usedDistance, distance, zVelocity, kDistanceSmoothTime, dt);
     wantedPosition += engine::Rotate(engine::Euler(0.0f, currentRotationAngle, 0.0f), {0.0f, 0.0f, -usedDistance});
-    camera.SetPosition(wantedPosition);
+    const glm::vec3 lookAt = targetPosition + lookAtVector;
+    const glm::vec3 placed = keepOutOfGeometry ? engine::ClearCameraPosition(lookAt, wantedPosition) : wantedPosition;
+    pulledIn_ = placed != wantedPosition;
+    camera.SetPosition(placed);
 
-    camera.LookAt(targetPosition + lookAtVector);
+    camera.LookAt(lookAt);
     lookAtVector = {0.0f, lookAtHeight, 0.0f};
 }
 

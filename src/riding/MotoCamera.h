@@ -32,6 +32,8 @@ public:
     float yVelocity = 0.0f;                      // Heading smoothing velocity (degrees/s)
     float zVelocity = 0.0f;                      // Distance smoothing velocity (m/s)
     engine::Ref<MotoPerfectMouseLook> perfectMouseLook;  // The look on this object; taken at start
+    // Pulls the camera in short of walls and ramps between it and the look-at point.
+    bool keepOutOfGeometry = false;
 
     static constexpr float kDistanceSmoothTime = 0.1f;  // Distance smoothing time (s)
     static constexpr const char* kFollowName = "Follow";
@@ -42,6 +44,7 @@ public:
 
 private:
     bool LookingAround() const;
+    bool pulledIn_ = false;  // last frame's camera stood short of wantedPosition
 };
 
 }  // namespace TarvelScripts

@@ -9,6 +9,7 @@
 #include "platform/camera/CameraBrain.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/CameraClearance.h"
 #include "platform/render/Light.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
@@ -44,6 +45,8 @@ engine::VirtualCamera* RideCamera(const char* name, glm::vec3 offset, glm::vec3 
     vcam->followOffset = offset;
     vcam->damping = damping;
     vcam->lookAtOffset = {0.0f, 1.0f, 0.0f};
+    // Pulled in short of barriers, ramps and buildings between the bike and where it would stand.
+    vcam->placement = [](glm::vec3 pivot, glm::vec3 wanted) { return engine::ClearCameraPosition(pivot, wanted); };
     vcam->SetEnabled(false);
     return vcam;
 }

@@ -115,6 +115,7 @@ void BuildChaseCamera(GameObject& bike) {
     chase->height = tuning.height;
     chase->lookAtHeight = tuning.lookAtHeight;
     chase->lookAtVector = {0.0f, tuning.lookAtHeight, 0.0f};
+    chase->keepOutOfGeometry = true;
     auto* look = camera->AddComponent<TarvelScripts::MotoPerfectMouseLook>();
     look->autoRotate = true;
     // As on foot: the right button held looks around, so reaching the controls does not.

@@ -141,6 +141,41 @@ TEST_F(RideFixture, TheRampIsASolidWedgeToTheGround) {
     }
 }
 
+// Whether the main camera stands clear of every collider, with nothing between it and the bike.
+::testing::AssertionResult CameraClear(const TarvelScripts::MotoController& bike) {
+    const glm::vec3 eye = engine::GameObject::FindWithTag("MainCamera")->transform().position();
+    if (engine::Physics::CheckSphere(eye, 0.1f, engine::Physics::DefaultRaycastLayers,
+                                     engine::QueryTriggerInteraction::Ignore)) {
+        return ::testing::AssertionFailure() << "the camera is inside something";
+    }
+    const glm::vec3 pivot = bike.transform().position() + glm::vec3(0.0f, 1.0f, 0.0f);
+    const glm::vec3 way = eye - pivot;
+    engine::RaycastHit hit;
+    if (engine::Physics::Raycast(pivot, glm::normalize(way), hit, glm::length(way), engine::Physics::DefaultRaycastLayers,
+                                 engine::QueryTriggerInteraction::Ignore)) {
+        return ::testing::AssertionFailure() << "the view is blocked by " << hit.gameObject->name;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The chase camera never ends up inside or behind the ramp or the wall.
+TEST_F(RideFixture, TheChaseCameraStaysOutOfTheRampAndTheWall) {
+    using namespace scenes::testride;
+    // Over the ramp: the camera trails the bike past the lip and the wedge's back.
+    Load({.start = kRampFoot + glm::vec3(0.0f, 0.0f, -45.0f)});
+    Hold(KeyCode::W, true);
+    int blocked = 0;
+    Run(9.0, [&] { blocked += CameraClear(bike()) ? 0 : 1; });
+    EXPECT_EQ(blocked, 0) << "frames with the camera in or behind the ramp";
+    EXPECT_TRUE(CameraClear(bike()));
+    Hold(KeyCode::W, false);
+
+    // Backed up to the wall: the camera would stand in it, 4.5 m behind the bike.
+    Load({.start = kWallCenter + glm::vec3(0.0f, -1.5f, -2.5f), .heading = 180.0f});
+    Run(2.0);
+    EXPECT_TRUE(CameraClear(bike()));
+}
+
 // Ridden flat out at the ground's far end, the bike meets the edge and stays on the ground.
 TEST_F(RideFixture, TheGroundsEdgeStopsABikeFromRidingOffIt) {
     using namespace scenes::testride;

@@ -52,9 +52,15 @@ void VirtualCamera::UpdateCameraState(float dt) {
         }
     }
 
+    placed_ = position_;
+    if (placement && Follow) {
+        const glm::vec3 pivot = LookAt ? LookAt->position() + lookAtOffset : Follow->position();
+        placed_ = placement(pivot, position_);
+    }
+
     glm::quat aim = transform().rotation();
     if (const Transform* lookAt = LookAt.get()) {
-        glm::vec3 dir = lookAt->position() + lookAtOffset - position_;
+        glm::vec3 dir = lookAt->position() + lookAtOffset - placed_;
         if (glm::dot(dir, dir) > 1e-10f) aim = LookRotation(glm::normalize(dir));
     }
     if (!stateValid_ || lookAtDamping <= 0.0f) {
@@ -63,7 +69,7 @@ void VirtualCamera::UpdateCameraState(float dt) {
         rotation_ = Slerp(rotation_, aim, 1.0f - std::exp(-dt / lookAtDamping));
     }
     stateValid_ = true;
-    if (Follow || LookAt) transform().SetPositionAndRotation(position_, rotation_);
+    if (Follow || LookAt) transform().SetPositionAndRotation(placed_, rotation_);
 }
 
 VirtualCamera* VirtualCamera::Live() {

@@ -3,6 +3,7 @@
 // (LookAt). Of all enabled virtual cameras on active objects the one with the highest
 // priority is live; among equals the one enabled (or prioritised) last. Turning one camera
 // on and the others off therefore makes it live.
+#include <functional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -31,13 +32,17 @@ public:
     float lookAtDamping = 0.0f;           // time to turn towards LookAt (s); 0 at once
     int priority = 10;                    // highest live camera wins
     float fieldOfView = 60.0f;            // vertical (degrees)
+    // Moves where the camera stands after following, before it aims: `pivot` is the point it
+    // looks at (else follows), `wanted` the followed position. The scene sets it to keep the
+    // camera out of walls; the followed position itself stays damped as if nothing were there.
+    std::function<glm::vec3(glm::vec3 pivot, glm::vec3 wanted)> placement;
 
     bool isLive() const;
     // Wins ties with cameras of the same priority from now on.
     void MoveToTopOfPrioritySubqueue();
 
     // Pose after the last update.
-    glm::vec3 statePosition() const { return position_; }
+    glm::vec3 statePosition() const { return placed_; }
     glm::quat stateRotation() const { return rotation_; }
     // Moves the pose towards its goal by dt seconds (damped), and the object with it.
     void UpdateCameraState(float dt);
@@ -55,6 +60,7 @@ private:
     glm::vec3 GoalPosition() const;
 
     glm::vec3 position_{0.0f};
+    glm::vec3 placed_{0.0f};  // position_ after `placement`
     glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 velocity_{0.0f};
     bool stateValid_ = false;

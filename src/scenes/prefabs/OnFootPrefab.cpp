@@ -9,6 +9,7 @@
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/GameObject.h"
 #include "platform/math/Rotation.h"
+#include "platform/physics/CameraClearance.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Physics.h"
 #include "scenes/prefabs/OnFootAnimation.h"
@@ -64,6 +65,8 @@ void BuildOnFoot(engine::GameObject& root, const OnFootPrefabOptions& options) {
     camera->bindingMode = engine::BindingMode::LockToTarget;
     camera->followOffset = kCameraOffset;
     camera->damping = {0.1f, 0.1f, 0.1f};
+    // Walls and buildings behind the walker pull the camera in rather than hiding the view.
+    camera->placement = [](glm::vec3 pivot, glm::vec3 wanted) { return engine::ClearCameraPosition(pivot, wanted); };
 
     if (options.visuals) AddOnFootBody(root, options.layer);
 }

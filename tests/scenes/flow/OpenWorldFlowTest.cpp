@@ -13,6 +13,10 @@
 #include "game/PoliceHandler.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/camera/VirtualCamera.h"
+#include "platform/math/Rotation.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/sdk/Minimap.h"
 #include "platform/sdk/TrafficSystem.h"
@@ -113,6 +117,50 @@ TEST_F(OpenWorldFlowTest, MinimapAndTrafficFollowThePlayerOnFootAndOnTheBike) {
     EXPECT_EQ(game.trafficComponent->player.get(), player);
     EXPECT_FALSE(game.PoliceHandler->isChasing);
     EXPECT_FALSE(game.IsGameOver);
+}
+
+// The first bike set down with its back 3 m from a building's wall: the chase camera, 6.5 m
+// behind, would stand inside the building. It is pulled in short of the wall instead, with a
+// clear view of the bike.
+TEST_F(OpenWorldFlowTest, TheChaseCameraStaysOutOfTheBuildings) {
+    engine::Transform& start = *Game().BikeStartPos;
+    engine::RaycastHit wall;
+    ASSERT_TRUE(engine::Physics::Raycast(start.position() + glm::vec3(0.0f, 1.0f, 0.0f), start.right(), wall, 200.0f,
+                                         engine::Physics::DefaultRaycastLayers, engine::QueryTriggerInteraction::Ignore));
+    ASSERT_LT(std::abs(wall.normal.y), 0.1f) << "a wall: " << wall.gameObject->name;
+    const glm::vec3 away = glm::normalize(glm::vec3(wall.normal.x, 0.0f, wall.normal.z));
+    start.SetPositionAndRotation({wall.point.x + away.x * 3.0f, start.position().y, wall.point.z + away.z * 3.0f},
+                                 engine::LookRotation(away));
+
+    BikePlaceholder* free = FreePlaceholder();
+    ASSERT_TRUE(free);
+    ASSERT_TRUE(WalkTo(*free));
+    ASSERT_TRUE(engine::ClickButtonByName("GetOnBikeButton"));
+    process_->Tick();
+    ASSERT_TRUE(Game().RiddenBike());
+    ASSERT_EQ(engine::VirtualCamera::Live(), Game().ThirdPersonCam.get());
+    const engine::Transform& ridden = Game().RiddenBike()->transform();
+    int blocked = 0;
+    std::string what;
+    for (int frame = 0; frame < 120; ++frame) {
+        process_->Tick();
+        const glm::vec3 eye = engine::Camera::main()->transform().position();
+        const glm::vec3 pivot = ridden.position() + glm::vec3(0.0f, 1.0f, 0.0f);
+        const glm::vec3 way = eye - pivot;
+        engine::RaycastHit hit;
+        if (engine::Physics::Raycast(pivot, glm::normalize(way), hit, glm::length(way),
+                                     engine::Physics::DefaultRaycastLayers, engine::QueryTriggerInteraction::Ignore)) {
+            ++blocked;
+            what = hit.gameObject ? hit.gameObject->name : "?";
+        }
+        if (engine::Physics::CheckSphere(eye, 0.1f, engine::Physics::DefaultRaycastLayers,
+                                         engine::QueryTriggerInteraction::Ignore)) {
+            ++blocked;
+            what = "the camera standing in it";
+        }
+    }
+    EXPECT_EQ(blocked, 0) << "frames with the bike hidden behind " << what;
+    EXPECT_GT(glm::distance(engine::Camera::main()->transform().position(), ridden.position()), 1.5f);
 }
 
 }  // namespace

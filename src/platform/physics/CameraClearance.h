@@ -1,0 +1,22 @@
+#pragma once
+// Keeps a camera out of solid geometry: pulls it in along the line from the point it watches
+// towards where it wants to stand, to just short of the first static or moving collider a
+// small sphere meets. Triggers never stop it; layers outside the mask (the bikes and the
+// walker by default) are looked through.
+#include <glm/vec3.hpp>
+
+#include "platform/physics/Physics.h"
+
+namespace engine {
+
+struct CameraClearanceSettings {
+    float radius = 0.25f;       // of the sphere the camera is treated as (m)
+    float minDistance = 0.6f;   // never pulled closer than this to the pivot (m)
+    int layerMask = Physics::DefaultRaycastLayers;  // what blocks the view
+};
+
+// Where the camera may stand: `wanted` when the way from `pivot` is clear, else the point just
+// before the obstacle.
+glm::vec3 ClearCameraPosition(glm::vec3 pivot, glm::vec3 wanted, const CameraClearanceSettings& settings = {});
+
+}  // namespace engine
