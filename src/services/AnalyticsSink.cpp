@@ -18,7 +18,11 @@ AnalyticsSink::Sender& CurrentSender() {
 
 void AnalyticsSink::SetSender(Sender sender) { CurrentSender() = std::move(sender); }
 
-bool AnalyticsSink::HasSender() { return static_cast<bool>(CurrentSender()); }
+bool AnalyticsSink::HasSender() {
+    if (CurrentSender()) return true;
+    const LumoAnalysisManager* manager = LumoAnalysisManager::Instance.get();
+    return manager && !manager->IsDestroying();
+}
 
 void AnalyticsSink::CustomEvent(const std::string& eventName) {
     // Copied so a sender that replaces itself while sending stays alive for the call.

@@ -15,6 +15,7 @@ public:
 
     // A sender replaces the manager (tests); an empty one restores the manager.
     static void SetSender(Sender sender);
+    // A sender is set or a manager is live (asked without the missing-manager line).
     static bool HasSender();
 
     // Sends through the sender or the live manager, else logs the missing-manager error.
