@@ -5,6 +5,7 @@
 
 #include "ai/AiMath.h"
 #include "ai/ContextSteering.h"
+#include "ai/PathFinding.h"
 #include "ai/PathProgressTracker.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
@@ -181,6 +182,24 @@ void AIVehicleController::SetPath(std::shared_ptr<engine::SplineContainer> conta
 }
 
 void AIVehicleController::switchAiMode(Ai_Mode mode) { AiMode = mode; }
+
+bool AIVehicleController::DriveToDestination(glm::vec3 destination) {
+    auto* finder = GetComponent<PathFinding>();
+    if (!finder) {
+        engine::Debug::LogError("pathfinding component is missing on vehicle");
+        return false;
+    }
+    // Without a route the old path would be driven as if it led there: keep driving as before.
+    if (!finder->FindPath(destination)) {
+        engine::Debug::LogWarning("[AIVehicleController] no route to the destination");
+        return false;
+    }
+    AiMode = Ai_Mode::PathFollow;
+    if (!pathProgressTracker_) pathProgressTracker_ = GetComponent<PathProgressTracker>();
+    if (PathProgressTracker* tracker = pathProgressTracker_.get()) tracker->ResetProgress();
+    StartVehicleMovement();
+    return true;
+}
 
 void AIVehicleController::OverrideInput(float acceleration, float steer, float handBrake) {
     overrideAccelerationInput = acceleration;

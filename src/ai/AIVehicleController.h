@@ -103,6 +103,10 @@ public:
     void SetTarget(engine::Transform* newTarget);
     void SetPath(std::shared_ptr<engine::SplineContainer> container);
     void switchAiMode(Ai_Mode mode);
+    // Path-follow along the shortest route to `destination` over the waypoint graph of the
+    // PathFinding on this object, then drive. False, with nothing changed, when there is no
+    // PathFinding or no route.
+    bool DriveToDestination(glm::vec3 destination);
     void OverrideInput(float acceleration, float steer, float handBrake);
     void ResetInputOverride();
 

@@ -6,6 +6,7 @@ namespace OrvaneVehicleAi::AiOrder {
 
 inline constexpr int kPathProgressTracker = -40;
 inline constexpr int kContextSteering = -35;
+inline constexpr int kTargetPursuit = -32;  // chooses the driver's mode before it decides
 inline constexpr int kAIVehicleController = -30;
 inline constexpr int kInputProvider = 30;
 inline constexpr int kDemoVehicleController = 40;

@@ -58,7 +58,9 @@ void ReleasePoliceTarget(PoliceHandler* police, engine::GameObject& bike) {
     if (!police) return;
     if (police->Target && police->Target->IsChildOf(&bike.transform())) police->Target = nullptr;
     if (police->Target.get() == &bike.transform()) police->Target = nullptr;
-    // PoliceHandler::PoliceAiTarget: un-parent it here once the chase carries it.
+    if (engine::GameObject* aim = police->PoliceAiTarget.get(); aim && aim->transform().IsChildOf(&bike.transform())) {
+        aim->transform().SetParent(nullptr, true);
+    }
 }
 
 }  // namespace

@@ -1,37 +1,67 @@
 #include "scenes/OpenWorldScene.h"
 
+#include "ai/AIVehicleController.h"
+#include "ai/PathFinding.h"
+#include "ai/PathProgressTracker.h"
+#include "ai/TargetPursuit.h"
 #include "game/GameManager.h"
 #include "game/PoliceHandler.h"
-#include "platform/physics/BoxCollider.h"
+#include "game/UIManager.h"
+#include "platform/core/Prefab.h"
+#include "platform/math/SplineContainer.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
 #include "platform/sdk/Minimap.h"
 #include "platform/sdk/MinimapIcon.h"
 #include "platform/sdk/TrafficSystem.h"
 #include "scenes/TestRideLook.h"
+#include "scenes/prefabs/ChaseHud.h"
+#include "scenes/prefabs/DemoCarPrefab.h"
 #include "scenes/world/CityWorld.h"
 
 namespace scenes {
 
 namespace {
 
-constexpr glm::vec3 kPoliceCarSize{2.0f, 1.5f, 4.6f};  // (m)
-
-// The car the chase sends; it waits out of sight, inactive, until a chase places it.
-engine::GameObject* BuildPoliceCar(const WorldPose& start, bool visuals) {
-    engine::GameObject* car = engine::GameObject::Create("PoliceCar");
+// The four-wheel AI car the chase sends, with its route planning over the city's waypoints. It
+// waits out of sight, inactive and frozen, until a chase places it; it sees the buildings and
+// the street furniture on "Default" but not the bike ("Ignore Raycast"), which it drives at.
+engine::GameObject* BuildPoliceCar(const WorldPose& start, const CityWorld& world, engine::Transform& aiTarget,
+                                   bool visuals) {
+    DemoCarOptions options;
+    options.name = "PoliceCar";
+    options.visuals = visuals;
+    options.obstacleLayers = engine::LayerMask::GetMask("Default");
+    options.roadWidth = world.grid.streetWidth;
+    engine::GameObject* car = engine::Instantiate(MakeDemoCarPrefab(options), start.position, start.rotation);
     car->tag = "Police";
-    car->transform().SetPositionAndRotation(start.position + glm::vec3(0.0f, kPoliceCarSize.y * 0.5f, 0.0f),
-                                            start.rotation);
-    car->AddComponent<engine::BoxCollider>()->SetSize(kPoliceCarSize);
+    auto* driver = car->GetComponent<OrvaneVehicleAi::AIVehicleController>();
+    driver->SetTarget(&aiTarget);
+
+    auto* tracker = car->AddComponent<OrvaneVehicleAi::PathProgressTracker>();
+    tracker->aiVehicleController = driver;
+    tracker->loopCircuit = false;
+    tracker->splineContainer = std::make_shared<engine::SplineContainer>();
+    auto* finder = car->AddComponent<OrvaneVehicleAi::PathFinding>();
+    finder->waypointSystem = world.waypoints;
+    finder->aiVehicleController = driver;
+    finder->pathProgressTracker = tracker;
+    driver->Initialize();  // picks up the tracker
+    auto* pursuit = car->AddComponent<OrvaneVehicleAi::TargetPursuit>();
+    pursuit->driver = driver;
+    pursuit->target = &aiTarget;
+
     auto* icon = car->AddComponent<engine::MinimapIcon>();
     icon->colour = engine::Color(0.2f, 0.4f, 1.0f);
     icon->clampToEdge = true;
+    icon->HideIcon();
     if (visuals) {
-        AddBoxMesh(*car, kPoliceCarSize, engine::Material::Solid(engine::Color(0.1f, 0.15f, 0.35f)));
         engine::GameObject* bar = engine::GameObject::Create("LightBar", &car->transform());
-        bar->transform().SetLocalPosition({0.0f, kPoliceCarSize.y * 0.5f + 0.12f, 0.0f});
-        AddBoxMesh(*bar, {1.2f, 0.2f, 0.35f}, engine::Material::Solid(engine::Color(0.9f, 0.1f, 0.1f)));
+        bar->transform().SetLocalPosition({0.0f, 2.08f, -0.25f});
+        AddBoxMesh(*bar, {1.3f, 0.16f, 0.32f}, engine::Material::Solid(engine::Color(0.95f, 0.1f, 0.1f)));
     }
+    car->GetComponent<engine::Rigidbody>()->SetIsKinematic(true);
     car->SetActive(false);
     return car;
 }
@@ -59,8 +89,14 @@ OpenWorldParts BuildOpenWorldWith(engine::Scene& scene, const GameSceneOptions& 
 
     GameManager& game = *parts.game.game;
     // The chase runs on the controller's own object, where the scene start looks for it.
-    game.gameObject().AddComponent<PoliceHandler>();
-    parts.policeCar = BuildPoliceCar(world.policeCarStart, options.visuals);
+    auto* police = game.gameObject().AddComponent<PoliceHandler>();
+    engine::GameObject* aiTarget = engine::GameObject::Create("PoliceAiTarget");
+    aiTarget->transform().SetPosition(world.policeCarStart.position);
+    police->PoliceAiTarget = aiTarget;
+    parts.policeCar = BuildPoliceCar(world.policeCarStart, world, aiTarget->transform(), options.visuals);
+    police->PoliceCar = parts.policeCar;
+    police->PoliceSpawnPoints = world.policeSpawnPoints;
+    ConnectChaseHud(BuildChaseHud(parts.game.hud.ui->gameObject().transform()), *police);
 
     engine::Transform& player = parts.game.player->transform();
     game.Minimap = world.minimap;

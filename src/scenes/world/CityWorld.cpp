@@ -5,6 +5,7 @@
 #include "platform/core/Scene.h"
 #include "scenes/world/AdBoard.h"
 #include "scenes/world/CityParts.h"
+#include "scenes/world/CityWaypoints.h"
 #include "scenes/world/WorldLook.h"
 
 namespace scenes {
@@ -118,6 +119,7 @@ CityWorld BuildCityWorld(engine::Scene& scene) {
     world.start = InLane(grid, mid, false, central.x, 90.0f);
     world.policeCarStart = InLane(grid, grid.blocks - 1, true, grid.BlockStart(1) + 8.0f, 0.0f);
     AddPoliceSpawns(scene, parent, grid, world);
+    world.waypoints = BuildCityWaypoints(scene, parent, grid);
 
     engine::GameObject* startPoint = scene.CreateGameObject("BikeStartPos", parent);
     startPoint->transform().SetPositionAndRotation(world.start.position, world.start.rotation);

@@ -1,7 +1,7 @@
 #pragma once
 // The static world of the city scene "OpenWorld": a five-by-five grid of blocks with a ring road,
 // buildings, three plazas with jumps, the parked bikes by the central plaza, the police car's
-// start and spawn points, the traffic centre with its lanes, the minimap and two ad boards.
+// start and spawn points, the waypoint graph of the streets, the traffic centre with its lanes, the minimap and two ad boards.
 #include <string>
 #include <vector>
 
@@ -17,6 +17,10 @@
 
 namespace engine {
 class Scene;
+}
+
+namespace OrvaneVehicleAi {
+class waypointSystem;
 }
 
 namespace scenes {
@@ -49,6 +53,7 @@ struct CityWorld {
     std::vector<CityPlaza> plazas;                  // The central plaza first
     std::vector<JumpRampPlacement> jumpRamps;       // Every jump of the plazas
     std::vector<TrafficLanePath> trafficLanes;      // Loops round three rings of streets, both ways
+    engine::Ref<OrvaneVehicleAi::waypointSystem> waypoints;  // On "Waypoints": crossings and mid-blocks, linked along the streets
     engine::Ref<engine::TrafficSystem> traffic;     // On "TrafficCentre", with the lanes added
     engine::Ref<engine::Minimap> minimap;           // On "Minimap"; the game sets its target
     engine::Ref<engine::GameObject> adCity1;        // "Im_city_mod1", inactive

@@ -25,52 +25,11 @@
 #include "riding/MobileButtonHandler.h"
 #include "riding/MobileController.h"
 #include "scenes/OpenWorldScene.h"
-#include "GameProcess.h"
+#include "CityRide.h"
 
 namespace {
 
-class OpenWorldFlowTest : public ::testing::Test {
-protected:
-    OpenWorldFlowTest() {
-        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-        dataDir_ = std::filesystem::temp_directory_path() / ("city_flow_" + std::to_string(stamp));
-        std::filesystem::create_directories(dataDir_);
-        process_ = std::make_unique<scenetest::GameProcess>(dataDir_, scenes::kOpenWorldSceneName);
-    }
-    ~OpenWorldFlowTest() override {
-        process_.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(dataDir_, ignored);
-    }
-
-    static GameManager& Game() { return *GameManager::Instance; }
-
-    static BikePlaceholder* FreePlaceholder() {
-        for (const auto& go : engine::SceneManager::GetActiveScene().objects()) {
-            if (auto* p = go->GetComponent<BikePlaceholder>(); p && p->IsBikeUnlocked) return p;
-        }
-        return nullptr;
-    }
-
-    // Walks straight at the placeholder with the move stick until it is the one in reach.
-    bool WalkTo(BikePlaceholder& target) {
-        engine::Joystick* stick = engine::GameObject::Find("MoveJoystick")->GetComponent<engine::Joystick>();
-        for (int frame = 0; frame < 60 * 60; ++frame) {
-            if (Game().bikePlaceholder.get() == &target) break;
-            const glm::vec3 to = target.transform().position() - Game().Player->transform().position();
-            const float cameraYaw = engine::GameObject::FindWithTag("MainCamera")->transform().eulerAngles().y;
-            const float angle = std::atan2(to.x, to.z) - glm::radians(cameraYaw);
-            stick->SetInput({std::sin(angle), std::cos(angle)});
-            process_->Tick();
-        }
-        stick->SetInput(glm::vec2(0.0f));
-        process_->Tick(10);
-        return Game().bikePlaceholder.get() == &target;
-    }
-
-    std::filesystem::path dataDir_;
-    std::unique_ptr<scenetest::GameProcess> process_;
-};
+class OpenWorldFlowTest : public scenetest::CityRide {};
 
 TEST_F(OpenWorldFlowTest, MinimapAndTrafficFollowThePlayerOnFootAndOnTheBike) {
     ASSERT_TRUE(GameManager::Instance);
@@ -93,7 +52,7 @@ TEST_F(OpenWorldFlowTest, MinimapAndTrafficFollowThePlayerOnFootAndOnTheBike) {
     ASSERT_TRUE(free);
     ASSERT_TRUE(WalkTo(*free));
     ASSERT_TRUE(engine::ClickButtonByName("GetOnBikeButton"));
-    process_->Tick();
+    Tick();
     engine::GameObject* bike = game.RiddenBike();
     ASSERT_TRUE(bike);
     EXPECT_EQ(game.Minimap->target(), &bike->transform());
@@ -102,16 +61,16 @@ TEST_F(OpenWorldFlowTest, MinimapAndTrafficFollowThePlayerOnFootAndOnTheBike) {
     // A short ride, then a stop and off again.
     auto* touch = bike->GetComponent<TarvelScripts::MobileController>();
     touch->forward->buttonPressed = touch->forward->direction;
-    process_->Tick(90);
+    Tick(90);
     touch->forward->buttonPressed = 0;
     for (int frame = 0; frame < 60 * 20 && !engine::FindActiveButton("GetOffBikeButton"); ++frame) {
         touch->backward->buttonPressed =
             glm::length(bike->GetComponent<engine::Rigidbody>()->velocity()) > 0.2f ? touch->backward->direction : 0;
-        process_->Tick();
+        Tick();
     }
     touch->backward->buttonPressed = 0;
     ASSERT_TRUE(engine::ClickButtonByName("GetOffBikeButton"));
-    process_->Tick();
+    Tick();
     EXPECT_TRUE(game.Player->activeSelf());
     EXPECT_EQ(game.Minimap->target(), player);
     EXPECT_EQ(game.trafficComponent->player.get(), player);

@@ -1,0 +1,9 @@
+#include "ai/Waypoint.h"
+
+#include "platform/core/Transform.h"
+
+namespace OrvaneVehicleAi {
+
+glm::vec3 waypoint::Position() const { return transform().position(); }
+
+}  // namespace OrvaneVehicleAi
