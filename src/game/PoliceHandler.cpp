@@ -9,6 +9,7 @@
 #include "game/SoundManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Debug.h"
+#include "platform/core/Shown.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/sdk/MinimapIcon.h"
@@ -17,10 +18,6 @@
 #include "platform/ui/Text.h"
 
 namespace {
-
-void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
 
 engine::MinimapIcon* IconOf(engine::GameObject* car) { return car ? car->GetComponent<engine::MinimapIcon>() : nullptr; }
 
@@ -58,7 +55,7 @@ void PoliceHandler::StartChase(engine::GameObject& target, std::string_view viol
         }
     }
     SetTarget(target);
-    SetShown(PoliceUI, true);
+    engine::SetShown(PoliceUI, true);
     PlaceCarAtSpawn();
     if (engine::GameObject* car = PoliceCar.get()) {
         car->SetActive(true);
@@ -123,7 +120,7 @@ void PoliceHandler::Update() {
 
 void PoliceHandler::StopChase(bool playerSurvived) {
     isChasing = false;
-    SetShown(PoliceUI, false);
+    engine::SetShown(PoliceUI, false);
     engine::GameObject* car = PoliceCar.get();
     if (auto* body = BodyOf(car)) body->SetIsKinematic(true);
     if (SoundManager* sound = SoundManager::Instance.get()) {
