@@ -100,5 +100,17 @@ TEST_F(BigWalker, StartsOnlyOnAnchorsItFits) {
     EXPECT_EQ(starts.size(), 3u);  // (1,0), (0,1), (1,1)
 }
 
+TEST_F(BigWalker, WithNoRoomAnywhereItStartsOnTheFirstTileWithAWarningAndFindsNoWay) {
+    Build(1, 4);  // one column: no square fits
+    engine::LogCapture log;
+    Settle();
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "no tile fits the big walker"), 1u);
+    ASSERT_EQ(walker->tile_s.get(), &T(0, 0));
+    EXPECT_TRUE(Near(walker->transform().position(), T(0, 0).transform().position() + glm::vec3(0.0f, 0.0f, 0.5f)));
+    for (const auto& t : gm->db_tiles) EXPECT_FALSE(t->has_path());
+    gm->hover_tile(&T(0, 2));
+    EXPECT_EQ(T(0, 2).color(), colors::invalid);
+}
+
 }  // namespace
 }  // namespace gridtest
