@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/store/SettingsStore.h"
 #include "support/ProcessRunner.h"
 
 using testsupport::RunProcess;
@@ -42,6 +43,17 @@ TEST(CommandLineTest, HeadlessTestRidePrintsOneJsonSummary) {
     EXPECT_TRUE(bike["laps"].is_null());
     EXPECT_TRUE(bike["progress"].is_null());
     EXPECT_EQ(bike["upright"], true);
+}
+
+TEST(CommandLineTest, SettingsThatAreNotUtf8StillGiveAJsonSummary) {
+    TempFolder data;
+    engine::SettingsStore::Open(data.path)->SetString("Name\xff", "rider\xfe\r\n");
+    auto r = RunProcess(BIKEGAME_EXE, {"--headless", "--scene", "TestRide", "--seconds", "0.1", "--data-dir",
+                                       data.path.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(Lines(r.out), 1) << r.out;
+    auto summary = nlohmann::json::parse(r.out);
+    EXPECT_EQ(summary["settings"]["Name\xef\xbf\xbd"], "rider\xef\xbf\xbd\r\n");
 }
 
 TEST(CommandLineTest, BadInputGivesOneClearErrorLineAndExitCodeTwo) {

@@ -53,7 +53,9 @@ std::string SummaryJson(const RunSummary& s, const SummaryExtension& extend) {
     out["scene"] = s.scene;
     out["settings"] = std::move(settings);
     if (extend) extend(out);
-    return out.dump();
+    // Keys and texts come from the settings file, which may hold any bytes: bytes that are not
+    // UTF-8 print as U+FFFD rather than ending the run.
+    return out.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 }  // namespace engine
