@@ -58,10 +58,11 @@ engine::Text* Label(engine::Transform& parent, std::string name, std::string tex
                                  {700.0f, size * 1.4f}, size);
 }
 
-// A full-screen panel with a centred title; hidden until code shows it.
-engine::GameObject* Panel(engine::Transform& root, std::string name, std::string title) {
-    engine::GameObject& panel = UiBuilder::CreatePanel(root, name, Color(0.0f, 0.0f, 0.0f, 0.7f))->gameObject();
-    Label(panel.transform(), "Title", std::move(title), {0.0f, 300.0f}, 72.0f);
+// A full-screen panel with a centred title, below the speed and score readouts that show
+// through it; hidden until code shows it. An opaque one covers everything beneath.
+engine::GameObject* Panel(engine::Transform& root, std::string name, std::string title, float opacity = 0.7f) {
+    engine::GameObject& panel = UiBuilder::CreatePanel(root, name, Color(0.0f, 0.0f, 0.0f, opacity))->gameObject();
+    Label(panel.transform(), "Title", std::move(title), {0.0f, 200.0f}, 72.0f);
     panel.SetActive(false);
     return &panel;
 }
@@ -75,15 +76,15 @@ ResultTexts ResultPanel(engine::Transform& root, std::string name, std::string t
     ResultTexts r;
     r.panel = Panel(root, std::move(name), std::move(title));
     engine::Transform& p = r.panel->transform();
-    Label(p, "BestLabel", "Best stunt", {-200.0f, 150.0f});
-    r.best = Label(p, "BestTimeText", "0.0s", {200.0f, 150.0f});
-    Label(p, "CurrentLabel", "This run", {-200.0f, 60.0f});
-    r.current = Label(p, "CurrentTimeText", "0.0s", {200.0f, 60.0f});
-    Label(p, "RewardLabel", "Best reward", {-200.0f, -30.0f});
-    r.reward = Label(p, "RewardText", "0", {200.0f, -30.0f});
-    MakeButton(p, "RestartButton", "RESTART", {0.5f, 0.5f}, {-170.0f, -200.0f}, {300.0f, 110.0f},
+    Label(p, "BestLabel", "Best stunt", {-200.0f, 110.0f});
+    r.best = Label(p, "BestTimeText", "0.0s", {200.0f, 110.0f});
+    Label(p, "CurrentLabel", "This run", {-200.0f, 20.0f});
+    r.current = Label(p, "CurrentTimeText", "0.0s", {200.0f, 20.0f});
+    Label(p, "RewardLabel", "Best reward", {-200.0f, -70.0f});
+    r.reward = Label(p, "RewardText", "0", {200.0f, -70.0f});
+    MakeButton(p, "RestartButton", "RESTART", {0.5f, 0.5f}, {-170.0f, -220.0f}, {300.0f, 110.0f},
                OnGame([](GameManager& g) { CallRestart(g); }));
-    MakeButton(p, "HomeButton", "HOME", {0.5f, 0.5f}, {170.0f, -200.0f}, {300.0f, 110.0f},
+    MakeButton(p, "HomeButton", "HOME", {0.5f, 0.5f}, {170.0f, -220.0f}, {300.0f, 110.0f},
                OnGame([](GameManager& g) { CallHome(g); }));
     return r;
 }
@@ -102,12 +103,12 @@ void BuildBikePanel(GameHud& hud, UIManager& ui, engine::Transform& root) {
     engine::GameObject* panel = Panel(root, "BikePanel", "Unlock bike");
     ui.BikePanel = panel;
     engine::Transform& p = panel->transform();
-    ui.BikeNameText = Label(p, "BikeNameText", "", {0.0f, 150.0f}, 56.0f);
-    ui.BikePriceText = Label(p, "BikePriceText", "0", {0.0f, 50.0f}, 56.0f);
-    hud.buy = MakeButton(p, "PurchaseButton", "BUY", {0.5f, 0.5f}, {-170.0f, -120.0f}, {300.0f, 110.0f},
+    ui.BikeNameText = Label(p, "BikeNameText", "", {0.0f, 100.0f}, 56.0f);
+    ui.BikePriceText = Label(p, "BikePriceText", "0", {0.0f, 10.0f}, 56.0f);
+    hud.buy = MakeButton(p, "PurchaseButton", "BUY", {0.5f, 0.5f}, {-170.0f, -140.0f}, {300.0f, 110.0f},
                          OnHud(hud.ui, &UIManager::UnlockBike));
     ui.PurchaseButton = hud.buy;
-    hud.tryBike = MakeButton(p, "TryButton", "TRY (AD)", {0.5f, 0.5f}, {170.0f, -120.0f}, {300.0f, 110.0f},
+    hud.tryBike = MakeButton(p, "TryButton", "TRY (AD)", {0.5f, 0.5f}, {170.0f, -140.0f}, {300.0f, 110.0f},
                              OnHud(hud.ui, &UIManager::TryBike));
     hud.closeBikePanel = MakeButton(p, "CloseButton", "X", {1.0f, 1.0f}, {-80.0f, -80.0f}, {100.0f, 100.0f},
                                     OnHud(hud.ui, &UIManager::HideBikePanel));
@@ -132,8 +133,8 @@ void BuildSettingsPanel(GameHud& hud, engine::Transform& root) {
     engine::GameObject* panel = Panel(root, "SettingsPanel", "Settings");
     hud.settingsPanel = panel;
     engine::Transform& p = panel->transform();
-    Label(p, "ShadowsLabel", "Shadows", {-200.0f, 120.0f});
-    hud.shadowsToggle = UiBuilder::CreateToggle(p, "ShadowsToggle", {0.5f, 0.5f}, {200.0f, 120.0f}, {80.0f, 80.0f}, false);
+    Label(p, "ShadowsLabel", "Shadows", {-200.0f, 100.0f});
+    hud.shadowsToggle = UiBuilder::CreateToggle(p, "ShadowsToggle", {0.5f, 0.5f}, {200.0f, 100.0f}, {80.0f, 80.0f}, false);
     hud.shadowsToggle->onValueChanged.AddWiredListener([](bool on) {
         if (GameManager* g = GameManager::Instance.get()) g->SetShadows(on);
     });
@@ -195,13 +196,14 @@ GameHud BuildGameHud() {
 
     BuildStuntButtons(hud, root);
 
-    hud.camera = MakeButton(root, "CameraButton", "CAM", {1.0f, 1.0f}, {-420.0f, -80.0f}, {220.0f, 90.0f},
+    // A column at the right edge; the stunt readouts sit to its left.
+    hud.camera = MakeButton(root, "CameraButton", "CAM", {1.0f, 1.0f}, {-40.0f, -40.0f}, {220.0f, 90.0f},
                             OnGame([](GameManager& g) { g.SwitchCamera(); }));
-    hud.pause = MakeButton(root, "PauseButton", "II", {1.0f, 1.0f}, {-420.0f, -200.0f}, {220.0f, 90.0f},
+    hud.pause = MakeButton(root, "PauseButton", "II", {1.0f, 1.0f}, {-40.0f, -150.0f}, {220.0f, 90.0f},
                            OnGame([](GameManager& g) { CallPause(g, true); }));
     BindKey(hud.camera->gameObject(), keys::kCamera);
     BindKey(hud.pause->gameObject(), keys::kPause, keys::kPauseAlt);
-    hud.settings = UiBuilder::CreateButton(root, "SettingsButton", "SETTINGS", {1.0f, 1.0f}, {-420.0f, -320.0f},
+    hud.settings = UiBuilder::CreateButton(root, "SettingsButton", "SETTINGS", {1.0f, 1.0f}, {-40.0f, -260.0f},
                                            {220.0f, 90.0f});
     BuildProtection(hud, ui, root);
 
@@ -237,7 +239,8 @@ GameHud BuildGameHud() {
     MakeButton(pp, "HomeButton", "HOME", {0.5f, 0.5f}, {170.0f, -100.0f}, {300.0f, 110.0f},
                OnGame([](GameManager& g) { CallHome(g); }));
 
-    ui.LoadingPanel = Panel(root, "LoadingPanel", "Loading...");
+    // Opaque: it covers the pause or result panel it is opened from.
+    ui.LoadingPanel = Panel(root, "LoadingPanel", "Loading...", 1.0f);
     // Nothing hides the message again, so it is a banner that lets presses through.
     engine::GameObject* congrats = UiBuilder::CreateRect(root, "CongratsPanel", {0.5f, 1.0f}, {0.0f, -330.0f},
                                                          {900.0f, 120.0f});

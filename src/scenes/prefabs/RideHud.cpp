@@ -58,15 +58,16 @@ RideHud BuildRideHud() {
     hud.joystick = UiBuilder::CreateJoystick(root, "SteerJoystick", {0.0f, 0.0f}, {260.0f, 260.0f}, 300.0f, true);
 
     ui->SpeedText = Label(root, "SpeedText", "0", {0.5f, 1.0f}, {0.0f, -70.0f}, 72.0f);
-    Label(root, "SpeedUnit", "km/h", {0.5f, 1.0f}, {0.0f, -140.0f}, 32.0f);
+    Label(root, "SpeedUnit", "km/h", {0.5f, 1.0f}, {0.0f, -165.0f}, 32.0f);
     ui->CashText = Label(root, "CashText", "0", {0.0f, 1.0f}, {230.0f, -60.0f}, 40.0f);
 
-    engine::GameObject* scores = UiBuilder::CreateRect(root, "ScoresPanel", {0.5f, 1.0f}, {0.0f, -230.0f}, {420.0f, 80.0f});
+    engine::GameObject* scores = UiBuilder::CreateRect(root, "ScoresPanel", {0.5f, 1.0f}, {0.0f, -215.0f}, {420.0f, 80.0f});
     ui->ScoresPanel = scores;
     ui->CurrentScoreText = Label(scores->transform(), "CurrentScoreText", "$0", {0.5f, 0.5f}, {0.0f, 0.0f}, 56.0f);
     scores->SetActive(false);
 
-    engine::GameObject* stunt = UiBuilder::CreateRect(root, "StuntPanel", {1.0f, 1.0f}, {-230.0f, -120.0f}, {420.0f, 180.0f});
+    // Top right, beside the column of camera, pause and settings buttons at the screen's edge.
+    engine::GameObject* stunt = UiBuilder::CreateRect(root, "StuntPanel", {1.0f, 1.0f}, {-290.0f, -40.0f}, {420.0f, 180.0f});
     ui->StuntPanel = stunt;
     ui->AngleText = Label(stunt->transform(), "AngleText", "0\u00B0", {0.5f, 0.5f}, {0.0f, 40.0f}, 56.0f);
     ui->StuntTimerText = Label(stunt->transform(), "StuntTimerText", "0.0s", {0.5f, 0.5f}, {0.0f, -40.0f}, 44.0f);

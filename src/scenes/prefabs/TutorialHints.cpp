@@ -66,7 +66,7 @@ TutorialHints BuildTutorialHints(const GameHud& hud, const OnFootHud& onFoot) {
     if (onFoot.joystick) hints.joystickGlow = Glow(Of(*onFoot.joystick), "JoystickGlow", {320.0f, 320.0f});
     hints.sitOnBikeIndicator2 = Hint(walking, "SitOnBikeIndicator2", "Walk up to the bike", {0.5f, 1.0f},
                                      {0.0f, -260.0f});
-    hints.arrowIndicators.push_back(Hint(walking, "ArrowIndicator", "^", {0.5f, 1.0f}, {0.0f, -160.0f}, 96.0f));
+    hints.arrowIndicators.push_back(Hint(walking, "ArrowIndicator", "^", {0.5f, 1.0f}, {0.0f, -130.0f}, 96.0f));
 
     // On the RIDE button itself, just above it: it can only be read once the button is there.
     engine::Transform& ride = hud.getOn->gameObject().transform();

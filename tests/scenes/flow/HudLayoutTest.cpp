@@ -1,0 +1,232 @@
+// The game HUD as a player sees it, at the layout's own resolution and at 1280x720: no text
+// sits under a control or another text, and no control under another, in each of the states
+// a visit goes through (walking, at a bike, riding with the stunt readouts, paused, leaving,
+// a result panel, the tutorial's hints).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/GameManager.h"
+#include "game/OnFootHoldButton.h"
+#include "game/TutorialHandler.h"
+#include "game/UIManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/ui/ButtonLookup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiModule.h"
+#include "platform/ui/UiTraversal.h"
+#include "riding/MobileButtonHandler.h"
+#include "scenes/ArenaScene.h"
+#include "scenes/FirstScene.h"
+#include "GameProcess.h"
+
+namespace {
+
+using scenetest::GameProcess;
+
+// Something the player reads or presses, where it is drawn.
+struct Box {
+    std::string name;
+    engine::UiRect rect;
+    const engine::GameObject* control;  // the control it belongs to; null for a free label
+};
+
+bool IsControl(const engine::GameObject& object) {
+    return object.GetComponent<engine::Selectable>() || object.GetComponent<engine::Joystick>() ||
+           object.GetComponent<TarvelScripts::MobileButtonHandler>() || object.GetComponent<OnFootHoldButton>();
+}
+
+const engine::GameObject* ControlOf(const engine::GameObject& object) {
+    for (const engine::Transform* t = &object.transform(); t; t = t->parent()) {
+        if (IsControl(t->gameObject())) return &t->gameObject();
+    }
+    return nullptr;
+}
+
+std::size_t CodePoints(const std::string& s) {
+    return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+// The glyphs' box inside the label's rectangle, from its alignment (an average glyph is a
+// little over half as wide as the font is tall).
+engine::UiRect GlyphBox(const engine::Text& text, const engine::UiRect& rect) {
+    const float scale = engine::RectTransform::Of(const_cast<engine::GameObject&>(text.gameObject())).scaleFactor();
+    const float height = text.fontSize * scale;
+    const float width = static_cast<float>(CodePoints(text.text)) * height * 0.58f;
+    const int column = static_cast<int>(text.alignment) % 3;
+    const int row = static_cast<int>(text.alignment) / 3;
+    engine::UiRect box;
+    box.min.x = rect.min.x + (rect.width() - width) * 0.5f * static_cast<float>(column);
+    box.max.x = box.min.x + width;
+    box.max.y = rect.max.y - (rect.height() - height) * 0.5f * static_cast<float>(row);
+    box.min.y = box.max.y - height;
+    return box;
+}
+
+bool CoversScreen(const engine::UiRect& r) {
+    return r.min.x <= 0.5f && r.min.y <= 0.5f && r.max.x >= static_cast<float>(engine::Input::screenWidth()) - 0.5f &&
+           r.max.y >= static_cast<float>(engine::Input::screenHeight()) - 0.5f;
+}
+
+// What is drawn and can be seen. An opaque full-screen panel hides all drawn before it; a
+// dimming one hides the controls beneath (they cannot be pressed through it either), while
+// texts still show through it.
+std::vector<Box> VisibleBoxes() {
+    engine::UiModule::ApplyLayouts();
+    std::vector<Box> boxes;
+    for (const engine::DrawnGraphic& d : engine::CollectDrawnGraphics()) {
+        const engine::UiRect rect = d.graphic->screenRect();
+        if (rect.empty()) continue;
+        const engine::GameObject* control = ControlOf(*d.object);
+        if (auto* text = dynamic_cast<engine::Text*>(d.graphic)) {
+            if (!text->text.empty() && text->color.a > 0.05f) {
+                boxes.push_back({d.object->name + " \"" + text->text + "\"", GlyphBox(*text, rect), control});
+            }
+            continue;
+        }
+        if (CoversScreen(rect) && !control) {
+            if (d.graphic->color.a >= 0.99f) boxes.clear();
+            else if (d.graphic->color.a >= 0.5f) std::erase_if(boxes, [](const Box& b) { return b.control != nullptr; });
+            continue;
+        }
+        // A control's visible parts (a joystick's ring, a button's face), not its touch area.
+        if (control && d.graphic->color.a > 0.05f) boxes.push_back({d.object->name, rect, control});
+    }
+    return boxes;
+}
+
+// Pairs drawn over each other, one line each; empty when none.
+std::string Overlaps() {
+    const std::vector<Box> boxes = VisibleBoxes();
+    std::ostringstream out;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+            const Box& a = boxes[i];
+            const Box& b = boxes[j];
+            if (a.control && a.control == b.control) continue;  // a control's own label and key
+            const float w = std::min(a.rect.max.x, b.rect.max.x) - std::max(a.rect.min.x, b.rect.min.x);
+            const float h = std::min(a.rect.max.y, b.rect.max.y) - std::max(a.rect.min.y, b.rect.min.y);
+            if (w > 1.0f && h > 1.0f) out << "  " << a.name << " / " << b.name << "\n";
+        }
+    }
+    return out.str();
+}
+
+struct Resolution {
+    int width, height;
+};
+
+class HudLayoutTest : public ::testing::TestWithParam<Resolution> {
+protected:
+    HudLayoutTest() {
+        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+        dataDir_ = std::filesystem::temp_directory_path() / ("hud_layout_" + std::to_string(stamp));
+        std::filesystem::create_directories(dataDir_);
+    }
+    ~HudLayoutTest() override {
+        process_.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(dataDir_, ignored);
+    }
+    void Start(const char* scene) {
+        process_ = std::make_unique<GameProcess>(dataDir_, scene);
+        engine::Input::SetScreenSize(GetParam().width, GetParam().height);
+    }
+    void Run(double seconds) { process_->Tick(static_cast<int>(seconds / GameProcess::kFrame + 0.5)); }
+    void ExpectClear(const char* state) {
+        const std::string overlaps = Overlaps();
+        EXPECT_TRUE(overlaps.empty()) << state << " at " << GetParam().width << "x" << GetParam().height << ":\n"
+                                      << overlaps;
+    }
+    static void Show(const engine::Ref<engine::GameObject>& object) {
+        if (object) object->SetActive(true);
+    }
+
+    std::filesystem::path dataDir_;
+    std::unique_ptr<GameProcess> process_;
+};
+
+TEST_P(HudLayoutTest, NothingIsDrawnOverSomethingElseInAnyStateOfAVisit) {
+    Start(scenes::kArenaSceneName);
+    Run(0.5);
+    ExpectClear("walking");
+    GameManager& game = *GameManager::Instance;
+    UIManager& ui = *UIManager::Instance;
+    Show(ui.GetonBikeBtn);
+    ExpectClear("at a bike");
+    ui.GetonBikeBtn->SetActive(false);
+    Show(ui.UnlockBikeBtn);
+    ExpectClear("at a locked bike");
+    Show(ui.BikePanel);
+    ExpectClear("the bike panel");
+    ui.BikePanel->SetActive(false);
+    ui.UnlockBikeBtn->SetActive(false);
+    engine::GameObject* settings = engine::GameObject::Find("SettingsPanel");
+    ASSERT_TRUE(settings == nullptr) << "closed at the start";
+
+    // Riding, with every readout up at once.
+    game.SwitchController(true);
+    if (ui.SpeedText) Show(&ui.SpeedText->gameObject().transform().parent()->gameObject());
+    Show(ui.StuntPanel);
+    Show(ui.ScoresPanel);
+    Show(ui.CongratsPanel);
+    ExpectClear("riding");
+    Show(ui.ProtectionActive);
+    ExpectClear("riding, protected");
+    ASSERT_TRUE(engine::ClickButtonByName("SettingsButton"));
+    ExpectClear("the settings panel");
+    ASSERT_TRUE(engine::ClickButtonByName("CloseButton"));
+
+    Show(ui.PausePanel);
+    ExpectClear("paused");
+    Show(ui.LoadingPanel);
+    ExpectClear("leaving from the pause panel");
+    ui.LoadingPanel->SetActive(false);
+    ui.PausePanel->SetActive(false);
+    Show(ui.CrashedPanel);
+    ExpectClear("crashed");
+    Show(ui.LoadingPanel);
+    ExpectClear("leaving from the result panel");
+}
+
+TEST_P(HudLayoutTest, TheTutorialsHintsSitClearOfTheControls) {
+    Start(scenes::kFirstSceneName);
+    for (int i = 0; i < 900 && !(TutorialHandler::Instance && TutorialHandler::Instance->steps == 2); ++i) Run(1.0 / 60.0);
+    ASSERT_TRUE(TutorialHandler::Instance);
+    TutorialHandler& tutorial = *TutorialHandler::Instance;
+    UIManager& ui = *UIManager::Instance;
+    ExpectClear("first steps");
+    Show(ui.GetonBikeBtn);
+    ExpectClear("at the tutorial's bike");
+    ui.GetonBikeBtn->SetActive(false);
+
+    GameManager::Instance->SwitchController(true);
+    Show(tutorial.Controls);
+    for (const auto& hint : {tutorial.TryWheelieText, tutorial.BrakeText, tutorial.MaintainText, tutorial.TryStuntsText,
+                             tutorial.LongWheelieIndicator}) {
+        Show(tutorial.WheelieButton);
+        Show(tutorial.BrakeButton);
+        Show(hint);
+        ExpectClear(hint->name.c_str());
+        hint->SetActive(false);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HudLayoutTest, ::testing::Values(Resolution{1920, 1080}, Resolution{1280, 720}),
+                         [](const ::testing::TestParamInfo<Resolution>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
+}  // namespace
