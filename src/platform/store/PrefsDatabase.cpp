@@ -73,6 +73,15 @@ std::string EscapedUriPath(const std::filesystem::path& file) {
     return out;
 }
 
+// A stored double as a float; a value edited past the float range reads as an infinity
+// (converting it as it is would be undefined).
+float ToFloat(double value) {
+    constexpr double kMax = std::numeric_limits<float>::max();
+    if (value > kMax) return std::numeric_limits<float>::infinity();
+    if (value < -kMax) return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(value);
+}
+
 std::string ColumnText(sqlite3_stmt* statement, int column) {
     const unsigned char* text = sqlite3_column_text(statement, column);
     const int bytes = sqlite3_column_bytes(statement, column);
@@ -215,7 +224,7 @@ bool PrefsDatabase::LoadAll(std::vector<SettingEntry>& out, std::string& error) 
                 // SQLite keeps a NaN as NULL.
                 entry.value = sqlite3_column_type(selectAll_, 2) == SQLITE_NULL
                                   ? std::numeric_limits<float>::quiet_NaN()
-                                  : static_cast<float>(sqlite3_column_double(selectAll_, 2));
+                                  : ToFloat(sqlite3_column_double(selectAll_, 2));
                 break;
             case static_cast<int>(SettingKind::String):
                 entry.value = ColumnText(selectAll_, 2);

@@ -120,6 +120,13 @@ TEST_F(SettingsStoreTest, EdgeValuesSurviveReopen) {
     EXPECT_EQ(store->GetString("nul"), withNul);
     EXPECT_EQ(store->GetString("utf8"), "Über-Straße ✓");
     EXPECT_EQ(store->GetString("long"), longUtf8);
+
+    // A file edited past what a float holds.
+    store.reset();
+    RawSql(folder / "prefs.db", "INSERT INTO prefs VALUES ('huge', 1, 1e300), ('-huge', 1, -1e300)");
+    store = Reopen();
+    EXPECT_EQ(store->GetFloat("huge"), std::numeric_limits<float>::infinity());
+    EXPECT_EQ(store->GetFloat("-huge"), -std::numeric_limits<float>::infinity());
 }
 
 TEST_F(SettingsStoreTest, DeletesAreSaved) {
