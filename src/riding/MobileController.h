@@ -13,7 +13,9 @@ class MotoController;
 
 class MobileController : public engine::Component {
 public:
+    // -- Run-time state --
     engine::Ref<MotoController> motoController;     // The bike on the same object
+    // -- Settings: tuning and wiring the scene sets --
     engine::Ref<MobileButtonHandler> forward;       // Throttle button
     engine::Ref<MobileButtonHandler> backward;      // Brake button
     engine::Ref<MobileButtonHandler> left;          // Kept for scenes; not read

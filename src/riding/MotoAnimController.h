@@ -22,6 +22,7 @@ class StuntsHandler;
 
 class MotoAnimController : public engine::Component {
 public:
+    // -- Run-time state --
     engine::Ref<MotoController> motoController;            // Taken from the bike at start
     engine::Ref<StuntsHandler> stuntsHandler;              // Taken from the bike at start
     engine::Ref<engine::Animator> anim;                    // This object's animator
@@ -29,16 +30,22 @@ public:
     std::string previousClipName;                          // The same, last frame
     float speed = 0.0f;                                    // Bike's forward speed in its own axes (m/s)
     bool isAirborne = false;                               // The bike is off the ground
+    // -- Settings: tuning and wiring the scene sets --
     engine::Ref<engine::GameObject> hipIK;                 // Hip constraint; its parent carries the rig
     engine::Ref<engine::GameObject> chestIK;               // Chest constraint
     engine::Ref<engine::GameObject> leftFootIK;            // Left foot on the peg
     engine::Ref<engine::GameObject> leftFootIdleIK;        // Left foot on the ground
     engine::Ref<engine::GameObject> headIK;                // Head aim
+    // -- Run-time state --
     engine::Ref<MotoStatus> motoStatus;                    // Taken from the bike at start; optional
+    // -- Settings: tuning and wiring the scene sets --
     engine::Ref<engine::Rig> rig;                          // The rider's rig
+    // -- Run-time state --
     bool onOffBike = true;                                 // The rider was on the bike at start
+    // -- Settings: tuning and wiring the scene sets --
     engine::Ref<engine::GameObject> characterGeometry;     // The seated rider's model
     engine::Ref<engine::GameObject> externalCharacter;     // A standing copy of the rider; optional
+    // -- Run-time state --
     float waitTime = 0.0f;                                 // Get-on/off lock left (s)
 
     static constexpr float kGetOnOffLock = 1.5f;   // Between two Return presses (s)

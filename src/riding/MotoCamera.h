@@ -15,6 +15,7 @@ class MotoPerfectMouseLook;
 
 class MotoCamera : public engine::Component {
 public:
+    // -- Settings: tuning and wiring the scene sets --
     engine::Ref<engine::Transform> target;       // What the camera follows; the first bike at start
     bool stuntCamera = false;                    // Follow a point at the bike's box centre instead of its origin
     float distance = 20.0f;                      // Distance behind the target (m); keep below 180
@@ -23,6 +24,7 @@ public:
     float lookAtHeight = 0.0f;                   // Height of the look-at point above the target (m)
     float rotationSnapTime = 0.3f;               // Heading smoothing time (s)
     glm::vec3 lookAtVector{0.0f};                // Look-at offset; (0, lookAtHeight, 0) after the first frame (m)
+    // -- Run-time state --
     float usedDistance = 0.0f;                   // Smoothed distance (m)
     float wantedRotationAngle = 0.0f;            // Target's heading this frame (degrees)
     float wantedHeight = 0.0f;                   // Height the camera eases to (m)

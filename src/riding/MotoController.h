@@ -30,6 +30,7 @@ class StuntsHandler;
 
 class MotoController : public engine::Component {
 public:
+    // -- Settings: tuning and wiring the scene sets --
     bool IsAI = false;                        // Ridden by the AI: no game rules, no keyboard
     EngineSettings engineSettings;
     MotoGeometry motoGeometry;
@@ -39,9 +40,12 @@ public:
     engine::AnimationCurve leanCurve;         // Lean angle (degrees) by lean input
     float axisAngle = 0.0f;                   // Tilt of handlebar and visual front wheel per unit steer (degrees)
     glm::vec3 centerOfMassOffset{0.0f};       // Body centre of mass when no stunt shifts it (m, body axes)
+    // -- Run-time state --
     bool isReversing = false;                 // The body moves backwards
     bool isAirborne = false;                  // The body is clear of the ground
+    // -- Settings: tuning and wiring the scene sets --
     bool stuntMode = false;                   // With freestyle: leave the orientation to physics
+    // -- Run-time state --
     engine::Ref<engine::Rigidbody> rb;        // Body
     engine::Ref<engine::Rigidbody> fWheelRb;  // Front wheel
     engine::Ref<engine::Rigidbody> secondaryFWheelRb;  // Second front wheel
@@ -59,21 +63,29 @@ public:
     engine::Ref<engine::ConfigurableJoint> fPhysicsWheelConfigJoint;
     engine::Ref<engine::ConfigurableJoint> secondaryFPhysicsWheelConfigJoint;
     engine::Ref<engine::ConfigurableJoint> rPhysicsWheelConfigJoint;
+    // -- Settings: tuning and wiring the scene sets --
     bool groundConformity = false;            // Roll follows the current roll
+    // -- Run-time state --
     float groundZ = 0.0f;                     // Last roll stored by GroundConformity (degrees)
     glm::vec3 lastVelocity{0.0f};             // Front wheel velocity of the previous step (m/s)
     glm::vec3 deceleration{0.0f};             // Change of the front wheel velocity (m/s²)
+    // -- Settings: tuning and wiring the scene sets --
     AirTimeSettings airTimeSettings;
+    // -- Run-time state --
     int currGear = 0;                         // Computed gear
     int prevGear = 0;                         // Computed gear of the previous step
     bool changeGear = false;                  // The gear computation may set the drive gear
     bool wheelieInput = false;                // Wheelie requested
+    // -- Settings: tuning and wiring the scene sets --
     float wheelieSpeedLimit = 15.0f;          // Held-wheelie push stops at this speed (m/s)
+    // -- Run-time state --
     bool stoppieInput = false;                // Stoppie requested
+    // -- Settings: tuning and wiring the scene sets --
     float wheeliePower = 0.0f;                // Read by the rider pose
     bool isDoingStunt = false;                // Kept for scenes; not used
     float stuckThreshold = 2.0f;              // Time without progress before the stuck failure (s)
     float minSpeedThreshold = 0.2f;           // Below this speed the bike makes no progress (m/s)
+    // -- Run-time state --
     bool isStuck = false;                     // Stuck failure raised and still stuck
     float stuckTimer = 0.0f;                  // Time spent stuck (s)
     engine::Ref<StuntsHandler> stuntsHandler; // Stunt step on the same body

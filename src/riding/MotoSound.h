@@ -11,10 +11,14 @@ class MotoController;
 
 class MotoSound : public EngineSoundSwitch {
 public:
+    // -- Run-time state --
     engine::Ref<engine::AudioSource> audioSource;  // First audio source on the object, taken at start
+    // -- Settings: tuning and wiring the scene sets --
     engine::Ref<MotoController> motoController;    // The bike whose engine is heard
     engine::AnimationCurve engineRPM;              // Pitch added by gear position
+    // -- Run-time state --
     float prevPitch = 0.0f;                        // Pitch after the last throttle frame
+    // -- Settings: tuning and wiring the scene sets --
     float EngineFlow = 1.0f;                       // Easing rate of pitch and volume (per second)
 
     engine::AudioSource* EngineSource() const override { return audioSource.get(); }

@@ -20,14 +20,19 @@ class MotoController;
 
 class MotoStatus : public engine::Component {
 public:
+    // -- Run-time state --
     bool onBike = true;                     // The rider sits on the bike
     bool dislodged = false;                 // The rider has been thrown off
+    // -- Settings: tuning and wiring the scene sets --
     float impactThreshold = 20.0f;          // City contact speed above which the rider crashes (m/s)
     engine::Prefab ragdollPrefab;           // The rider's thrown body; city impacts crash only when set
+    // -- Run-time state --
     engine::Ref<engine::GameObject> instantiatedRagdoll;  // The thrown body while the rider is off
     bool prevOnBike = false;                // onBike seen last frame
     bool prevDislodged = false;             // dislodged seen last frame
+    // -- Settings: tuning and wiring the scene sets --
     engine::Ref<engine::GameObject> inactiveColliders;    // Shown instead of the wheels while off; optional
+    // -- Run-time state --
     engine::Ref<MotoController> motoController;           // Taken at start
     engine::Ref<engine::Rigidbody> rb;                    // Taken at start
 

@@ -15,6 +15,7 @@ class MotoController;
 
 class MotoSuspensionManager : public engine::Component {
 public:
+    // -- Settings: tuning and wiring the scene sets --
     bool enable = true;                                  // Suspension active
     engine::Ref<engine::GameObject> fSuspension;         // Front fork with its configurable joint; optional
     engine::Ref<engine::GameObject> rSuspension;         // Rear swing arm with its configurable joint; optional
@@ -24,6 +25,7 @@ public:
     float rearDamper = 0.0f;                             // Swing-arm drive damper (N·m·s/rad)
     engine::Ref<engine::GameObject> frontSuspensionMesh; // Visible fork tubes; optional
     engine::Ref<engine::GameObject> spring;              // Visible rear spring; optional
+    // -- Run-time state --
     engine::Ref<MotoController> motoController;          // Taken at start
     engine::JointDrive fDrive;                           // Fork drive built at start
     engine::JointDrive rDrive;                           // Swing-arm drive built at start

@@ -27,6 +27,7 @@ class MotoController;
 
 class StuntsHandler : public engine::Component {
 public:
+    // -- Settings: tuning and wiring the scene sets --
     float wheelieLiftTorque = 200.0f;      // Nose-up angular acceleration factor while held
     float wheelieDropTorque = 100.0f;      // Nose-down factor after release
     float maxWheelieAngle = 80.0f;         // Lift stops at this nose-up pitch; full shift here (degrees)
@@ -44,23 +45,30 @@ public:
     float minCrashImpact = 8.0f;           // Crash impact threshold (impulse per step length)
     engine::Ref<engine::GameObject> SparkParticles;  // Shown on ground contact; optional
     engine::Ref<engine::VirtualCamera> FPCam;        // The bike's first-person camera
+    // -- Run-time state --
     engine::Ref<engine::Text> currentScoreText;      // Taken from the HUD at start
     engine::Ref<engine::Text> StuntTimerText;        // Taken from the HUD at start
     engine::Ref<engine::Text> angleText;             // Taken from the HUD at start
     bool isWheelieActive = false;          // A wheelie is running
     bool isStoppieActive = false;          // A stoppie is running
     bool hasCrashed = false;               // Busted or crashed since the last stunt start
+    // -- Settings: tuning and wiring the scene sets --
     float ScoreFactor = 1.25f;             // Score = time + time × factor
+    // -- Run-time state --
     float stuntTime = 0.0f;                // Counted time of the running stunt (s)
     float currentScore = 0.0f;             // Cash score of the running wheelie
+    // -- Settings: tuning and wiring the scene sets --
     int totalScore = 0;                    // Kept for scenes; not used
+    // -- Run-time state --
     engine::Ref<MotoController> moto;      // The bike step on this body
     engine::Ref<engine::Rigidbody> rb;     // The body
     glm::vec3 centerOfMassOffset{0.0f};    // Centre of mass without a stunt (m, body axes)
     float pitch = 0.0f;                    // Pitch of this step (degrees, negative nose up)
     bool rearGrounded = false;             // The body touches a collider tagged "Ground"
+    // -- Settings: tuning and wiring the scene sets --
     bool isStuntActive = false;            // Kept for scenes; not used
     std::vector<StuntOption> stuntOptions; // Stunt poses, by button index
+    // -- Run-time state --
     std::optional<StuntOption> _activeStunt;       // Pose applied now
     engine::Coroutine _transitionRoutine;          // Running pose blend
     bool isInStuntMode = false;            // A stunt is being counted
