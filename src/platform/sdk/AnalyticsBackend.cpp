@@ -89,7 +89,10 @@ void AnalyticsBackend::Shutdown() {
         std::lock_guard lock(s.mutex);
         uploader = std::move(s.uploader);
     }
-    uploader.reset();  // joins outside the lock: the thread reads the store
+    // A last chance to send what waits (a quitting game), then the thread is joined outside the
+    // lock: it reads the store.
+    if (uploader) uploader->Stop(std::chrono::milliseconds(2000));
+    uploader.reset();
     std::lock_guard lock(s.mutex);
     s.store.reset();
     s.settings = {};

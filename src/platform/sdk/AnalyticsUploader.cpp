@@ -23,17 +23,27 @@ void AnalyticsUploader::Start() {
         return;
     }
     stopping_ = false;
-    thread_ = std::thread([this] { Run(); });
+    draining_ = done_ = false;
+    thread_ = std::thread([this] {
+        Run();
+        std::lock_guard lock(mutex_);
+        done_ = true;
+        finished_.notify_all();
+    });
 }
 
-void AnalyticsUploader::Stop() {
+void AnalyticsUploader::Stop(std::chrono::milliseconds grace) {
+    if (!thread_.joinable()) return;
     {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
+        std::unique_lock lock(mutex_);
+        draining_ = true;
         woken_ = true;
+        wake_.notify_all();
+        if (grace.count() > 0) finished_.wait_for(lock, grace, [this] { return done_; });
+        stopping_ = true;
     }
     wake_.notify_all();
-    if (thread_.joinable()) thread_.join();
+    thread_.join();
 }
 
 void AnalyticsUploader::Wake() {
@@ -85,17 +95,23 @@ void AnalyticsUploader::Run() {
         bool more = false;
         const Outcome outcome = UploadOnce(more);
         if (stopping_) break;
+        if (outcome == Outcome::Failed) failed_++;
+        if (outcome == Outcome::Accepted) accepted_++;
+        bool draining = false;
+        {
+            std::lock_guard lock(mutex_);
+            draining = draining_;
+        }
+        if (draining && (outcome != Outcome::Accepted || !more)) break;  // all sent, or no point waiting
         if (outcome == Outcome::Failed) {
-            failed_++;
             std::unique_lock lock(mutex_);
             // Backing off: new events do not cut the wait short, only stopping does.
-            wake_.wait_for(lock, retry, [this] { return stopping_.load(); });
+            wake_.wait_for(lock, retry, [this] { return stopping_.load() || draining_; });
             woken_ = false;
             retry = std::min(retry * 2, settings_.maxRetry);
             continue;
         }
         retry = settings_.firstRetry;
-        if (outcome == Outcome::Accepted) accepted_++;
         if (more) continue;  // a full batch: the next one at once
         std::unique_lock lock(mutex_);
         wake_.wait_for(lock, settings_.idleCheck, [this] { return woken_; });

@@ -34,8 +34,9 @@ public:
 
     // Starts the thread (only with an address). Safe to call twice.
     void Start();
-    // Aborts a request in flight and joins the thread; the batch stays stored.
-    void Stop();
+    // With a grace, first sends what is waiting until nothing is left, a try fails or the grace
+    // runs out; then aborts a request in flight and joins the thread (the batch stays stored).
+    void Stop(std::chrono::milliseconds grace = std::chrono::milliseconds(0));
     // New events are waiting: try now unless backing off.
     void Wake();
 
@@ -53,7 +54,10 @@ private:
     std::thread thread_;
     std::mutex mutex_;
     std::condition_variable wake_;
+    std::condition_variable finished_;
     bool woken_ = false;
+    bool draining_ = false;  // stopping soon: send what waits, then end
+    bool done_ = false;
     std::atomic<bool> stopping_{false};
     std::atomic<int> accepted_{0};
     std::atomic<int> failed_{0};

@@ -29,7 +29,7 @@ AlertDialog* AlertDialog::Show(std::string title, std::string message, std::vect
 
     Image* shade = UiBuilder::CreatePanel(root->transform(), "AlertBlocker", Color(0.0f, 0.0f, 0.0f, 0.55f));
     Image* box = UiBuilder::CreateImage(shade->gameObject().transform(), "AlertBox", {0.5f, 0.5f}, {0.0f, 0.0f},
-                                        kBoxSize, Color(0.15f, 0.15f, 0.18f, 0.97f));
+                                        kBoxSize, Color(0.15f, 0.15f, 0.18f, 1.0f));  // opaque: nothing beneath shows through
     box->cornerRadius = 16.0f;
     Transform& boxT = box->gameObject().transform();
     UiBuilder::CreateText(boxT, "AlertTitle", dialog->title_, {0.5f, 1.0f}, {0.0f, -55.0f},

@@ -225,3 +225,30 @@ TEST_F(AnalyticsUpload, KilledMidUploadLosesNoEvent) {
     const auto ids = ReceivedIds(server_);
     EXPECT_EQ(std::set<std::string>(ids.begin(), ids.end()).size(), 30u);
 }
+
+TEST_F(AnalyticsUpload, StoppingWithAGraceSendsWhatWaitsButNeverHangsOnADeadServer) {
+    server_.Answer(200, "{}");
+    auto store = AnalyticsEventStore::Open(folder_.path);
+    auto settings = Fast(server_.Url("/events"));
+    settings.idleCheck = std::chrono::milliseconds(60000);  // only the stop makes it look again
+    {
+        engine::AnalyticsUploader uploader(*store, settings);
+        uploader.Start();
+        Fill(*store, 15);  // appended behind the uploader's back: no wake
+        uploader.Stop(std::chrono::milliseconds(5000));
+    }
+    EXPECT_EQ(store->Count(), 0u) << "sent on the way out";
+
+    std::atomic<bool> release{false};
+    server_.SetHandler([&](const httplib::Request&, httplib::Response& r) {
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        r.status = 200;
+    });
+    Fill(*store, 3);
+    engine::AnalyticsUploader hanging(*store, settings);
+    hanging.Start();
+    ASSERT_TRUE(WaitFor([&] { return server_.RequestCount() > 1; }));
+    hanging.Stop(std::chrono::milliseconds(50));  // returns although the server never answers
+    release = true;
+    EXPECT_EQ(store->Count(), 3u);
+}

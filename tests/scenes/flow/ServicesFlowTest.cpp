@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -220,4 +221,33 @@ TEST_F(ServicesFlow, ACutConnectionRaisesTheAlertUntilItReturns) {
     Run(0.5);
     EXPECT_FALSE(check->alert);
     EXPECT_TRUE(check->IsInvoking("Internet"));
+}
+
+TEST_F(ServicesFlow, TheGameUploadsItsEventsToTheConfiguredAddressAndEmptiesTheFile) {
+    std::mutex mutex;
+    std::vector<std::string> names;
+    server_.SetHandler([&](const httplib::Request& q, httplib::Response& r) {
+        if (q.method == "GET") {
+            r.status = 200;
+            r.set_content(R"({"Intr_paus": true})", "application/json");
+            return;
+        }
+        auto body = nlohmann::json::parse(q.body, nullptr, false);
+        std::lock_guard lock(mutex);
+        for (const auto& e : body["events"]) names.push_back(e["name"].get<std::string>());
+        r.status = 200;
+    });
+    nlohmann::json config = nlohmann::json::parse(testsupport::ReadFile(std::string(BIKE_SOURCE_DIR) + "/config/game.json"));
+    config["analytics"]["uploadUrl"] = server_.Url("/events");
+    config["remoteConfig"]["source"] = server_.Url("/remote-config");
+    const auto configFile = folder_.Write("game.json", config.dump());
+    auto r = testsupport::RunProcess(BIKEGAME_EXE, {"--headless", "--seconds", "2", "--data-dir", folder_.path.string(),
+                                                     "--config", configFile.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(names, (std::vector<std::string>{"setAppStoreType", "connect", "subscribeMediationImpressions"}));
+    EXPECT_EQ(engine::AnalyticsEventStore::Open(folder_.path)->Count(), 0u);
+    bool fetched = false;
+    for (const auto& q : server_.Requests()) fetched |= q.method == "GET" && q.path == "/remote-config";
+    EXPECT_TRUE(fetched);
 }
