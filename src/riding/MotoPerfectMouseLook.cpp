@@ -31,7 +31,9 @@ void MotoPerfectMouseLook::LateUpdate() {
     using engine::Mathf::Clamp;
     const glm::quat base = engine::Euler(targetDirection.x, targetDirection.y, 0.0f);
 
-    const bool looking = holdButton < 0 || engine::Input::GetMouseButton(holdButton);
+    // The frame the button goes down still carries the pointer's way to where it was pressed.
+    const bool looking = holdButton < 0 || (engine::Input::GetMouseButton(holdButton) &&
+                                            !engine::Input::GetMouseButtonDown(holdButton));
     const glm::vec2 pointer = looking ? glm::vec2(engine::Input::GetAxisRaw("Mouse X"), engine::Input::GetAxisRaw("Mouse Y"))
                                       : glm::vec2(0.0f);
     const glm::vec2 delta{pointer.x * sensitivity.x * smoothing.x, pointer.y * sensitivity.y * smoothing.y};
