@@ -30,6 +30,12 @@ protected:
         const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
         dataDir_ = std::filesystem::temp_directory_path() / ("city_flow_" + std::to_string(stamp));
         std::filesystem::create_directories(dataDir_);
+        Restart();
+    }
+    // A fresh game process on the same data folder, in the city on foot.
+    void Restart() {
+        process_.reset();
+        bike_ = nullptr;
         process_ = std::make_unique<GameProcess>(dataDir_, scenes::kOpenWorldSceneName);
     }
     ~CityRide() override {
