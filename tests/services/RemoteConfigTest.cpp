@@ -55,7 +55,9 @@ protected:
     // Fetches and ticks frames until the fetch has been handled (the frames never wait on it).
     void FetchAndSettle(int extraFrames = 3) {
         manager_->FetchFireBase();
-        for (int i = 0; i < 4000 && engine::RemoteConfigService::Info().lastFetchStatus == engine::LastFetchStatus::Pending; ++i) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (engine::RemoteConfigService::Info().lastFetchStatus == engine::LastFetchStatus::Pending &&
+               std::chrono::steady_clock::now() < limit) {
             Tick();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -250,7 +252,7 @@ TEST_F(RemoteConfig, BadAnswersLeaveEveryValueAtItsDefaultWithOneWarning) {
     const std::string big(5000, ' ');
     const Row rows[] = {
         {"server down", 0, ""},
-        {"time-out", 200, R"({"Intr_paus": true})", 900},
+        {"time-out", 200, R"({"Intr_paus": true})", 2500},
         {"500", 500, R"({"Intr_paus": true})"},
         {"404", 404, ""},
         {"redirect not followed", 302, ""},
@@ -291,7 +293,7 @@ TEST_F(RemoteConfig, BadAnswersLeaveEveryValueAtItsDefaultWithOneWarning) {
             });
             url = server->Url("/config");
         }
-        UseSource(url, std::chrono::milliseconds(300));
+        UseSource(url, std::chrono::milliseconds(1500));
         Manager::Instance = nullptr;
         initialized_ = 0;
         Started();

@@ -37,6 +37,7 @@
 #include "GameProcess.h"
 #include "support/LocalHttpServer.h"
 #include "support/ProcessRunner.h"
+#include "support/WaitFor.h"
 
 namespace {
 
@@ -134,6 +135,7 @@ TEST_F(ServicesFlow, AFirstLaunchStartsTheBackEndWithItsConsentAndRecordsTheTuto
     EXPECT_EQ(consents[0],
               R"({"ad_user_data":"granted","analytics_storage":"granted","ad_personalization":"granted","ad_storage":"granted"})");
     EXPECT_EQ(StoredEvents(), std::vector<std::string>{"Tutorial_Start"});
+    ASSERT_TRUE(testsupport::WaitFor([&] { return server_.RequestCount() >= 1; }));
     EXPECT_EQ(server_.RequestCount(), 1u) << "one remote fetch, at the end of the start-up";
 }
 
@@ -154,9 +156,14 @@ TEST_F(ServicesFlow, MenuTutorialFreeLaunchAndPlayTimeLandInOrder) {
 TEST_F(ServicesFlow, ServedRemoteValuesTakeEffectInTheNextScene) {
     server_.Answer(200, R"({"Inter_timer_ad": 30, "remove_ads_panel": true, "Intr_paus": true})");
     Launch(true);
+    // The answer comes from another thread: frames go on until it has been applied.
+    for (int i = 0; i < 20000 && services::LumoRemoteConfig::timerAdDelay != 30; ++i) {
+        process_->Tick();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ASSERT_EQ(services::LumoRemoteConfig::timerAdDelay, 30);
     Run(8.5);
     ASSERT_EQ(Active(), "MainMenu");
-    EXPECT_EQ(services::LumoRemoteConfig::timerAdDelay, 30);
     ASSERT_TRUE(engine::ClickButtonByName("PlayButton"));
     Run(2.2);
     ASSERT_TRUE(engine::ClickButtonByName("TrackModeButton"));
