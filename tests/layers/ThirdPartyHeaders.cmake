@@ -1,0 +1,31 @@
+# cmake -DSRC=<src folder> -P ThirdPartyHeaders.cmake
+# The libraries the platform wraps sit in /usr/include, where every module can reach them, so
+# the include path cannot keep them out of game code. This scan does: outside src/platform/ no
+# source includes a window, graphics, physics, audio, network, database or UI library header,
+# and no one includes a platform folder's detail/ headers from outside that folder.
+set(library_header "^[ \t]*#[ \t]*include[ \t]*[<\"](SDL|GL/|epoxy/|EGL/|AL/|curl/|sqlite3|btBullet|bullet/|LinearMath/|BulletCollision/|BulletDynamics/|imgui|backends/|stb_)")
+set(detail_header "^[ \t]*#[ \t]*include[ \t]*\"(platform/[a-z_]+)/detail/")
+file(GLOB_RECURSE sources ${SRC}/*.h ${SRC}/*.cpp)
+set(faults 0)
+foreach(file ${sources})
+  file(RELATIVE_PATH rel ${SRC} ${file})
+  if(NOT rel MATCHES "^platform/")
+    file(STRINGS ${file} hits REGEX "${library_header}")
+    foreach(hit ${hits})
+      message("${rel}: ${hit}")
+      math(EXPR faults "${faults} + 1")
+    endforeach()
+  endif()
+  file(STRINGS ${file} hits REGEX "${detail_header}")
+  foreach(hit ${hits})
+    string(REGEX MATCH "platform/[a-z_]+" owner "${hit}")
+    if(NOT rel MATCHES "^${owner}/")
+      message("${rel}: ${hit}")
+      math(EXPR faults "${faults} + 1")
+    endif()
+  endforeach()
+endforeach()
+if(faults GREATER 0)
+  message(FATAL_ERROR "${faults} include(s) of platform internals outside the platform")
+endif()
+message("no platform internals included outside the platform")
