@@ -66,8 +66,8 @@ RideHud BuildRideHud() {
     ui->CurrentScoreText = Label(scores->transform(), "CurrentScoreText", "$0", {0.5f, 0.5f}, {0.0f, 0.0f}, 56.0f);
     scores->SetActive(false);
 
-    // Top right, beside the column of camera, pause and settings buttons at the screen's edge.
-    engine::GameObject* stunt = UiBuilder::CreateRect(root, "StuntPanel", {1.0f, 1.0f}, {-290.0f, -40.0f}, {420.0f, 180.0f});
+    // Top right, beside the column of camera, pause and settings buttons.
+    engine::GameObject* stunt = UiBuilder::CreateRect(root, "StuntPanel", {1.0f, 1.0f}, {-540.0f, -40.0f}, {420.0f, 180.0f});
     ui->StuntPanel = stunt;
     ui->AngleText = Label(stunt->transform(), "AngleText", "0\u00B0", {0.5f, 0.5f}, {0.0f, 40.0f}, 56.0f);
     ui->StuntTimerText = Label(stunt->transform(), "StuntTimerText", "0.0s", {0.5f, 0.5f}, {0.0f, -40.0f}, 44.0f);

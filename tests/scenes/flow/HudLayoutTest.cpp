@@ -18,7 +18,10 @@
 #include "game/TutorialHandler.h"
 #include "game/UIManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
 #include "platform/input/Input.h"
+#include "platform/sdk/Minimap.h"
 #include "platform/ui/ButtonLookup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
@@ -30,6 +33,7 @@
 #include "riding/MobileButtonHandler.h"
 #include "scenes/ArenaScene.h"
 #include "scenes/FirstScene.h"
+#include "scenes/OpenWorldScene.h"
 #include "GameProcess.h"
 
 namespace {
@@ -86,6 +90,13 @@ bool CoversScreen(const engine::UiRect& r) {
 std::vector<Box> VisibleBoxes() {
     engine::UiModule::ApplyLayouts();
     std::vector<Box> boxes;
+    // The city's minimap is drawn first, in the top right corner, at a fixed size in pixels.
+    if (const engine::Minimap* map = engine::Minimap::Current()) {
+        const float d = map->settings.screenDiameter;
+        const glm::vec2 centre = map->Centre(engine::Input::screenWidth());
+        const float y = static_cast<float>(engine::Input::screenHeight()) - centre.y;  // counted from the top
+        boxes.push_back({"Minimap", {{centre.x - d * 0.5f, y - d * 0.5f}, {centre.x + d * 0.5f, y + d * 0.5f}}, nullptr});
+    }
     for (const engine::DrawnGraphic& d : engine::CollectDrawnGraphics()) {
         const engine::UiRect rect = d.graphic->screenRect();
         if (rect.empty()) continue;
@@ -199,6 +210,34 @@ TEST_P(HudLayoutTest, NothingIsDrawnOverSomethingElseInAnyStateOfAVisit) {
     ExpectClear("crashed");
     Show(ui.LoadingPanel);
     ExpectClear("leaving from the result panel");
+}
+
+TEST_P(HudLayoutTest, TheCityChaseStripSitsClearOfTheRideHud) {
+    Start(scenes::kOpenWorldSceneName);
+    Run(0.5);
+    ExpectClear("walking in the city");
+    UIManager& ui = *UIManager::Instance;
+    GameManager::Instance->SwitchController(true);
+    if (ui.SpeedText) Show(&ui.SpeedText->gameObject().transform().parent()->gameObject());
+    Show(ui.StuntPanel);
+    Show(ui.ScoresPanel);
+    engine::GameObject* chase = engine::GameObject::Find("PoliceUI");
+    if (!chase) {
+        for (const auto& go : engine::SceneManager::GetActiveScene().objects()) {
+            if (go->name == "PoliceUI") chase = go.get();
+        }
+    }
+    ASSERT_NE(chase, nullptr);
+    chase->SetActive(true);
+    if (engine::Transform* text = chase->transform().Find("ViolationText")) {
+        text->gameObject().GetComponent<engine::Text>()->text = "Overspeeding";
+    }
+    ExpectClear("chased");
+    Show(ui.PausePanel);
+    ExpectClear("chased, paused");
+    ui.PausePanel->SetActive(false);
+    Show(ui.BustedPanel);
+    ExpectClear("busted");
 }
 
 TEST_P(HudLayoutTest, TheTutorialsHintsSitClearOfTheControls) {
