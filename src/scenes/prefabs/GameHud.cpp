@@ -112,6 +112,8 @@ void BuildBikePanel(GameHud& hud, UIManager& ui, engine::Transform& root) {
                              OnHud(hud.ui, &UIManager::TryBike));
     hud.closeBikePanel = MakeButton(p, "CloseButton", "X", {1.0f, 1.0f}, {-80.0f, -80.0f}, {100.0f, 100.0f},
                                     OnHud(hud.ui, &UIManager::HideBikePanel));
+    // The panel covers the pause button, so the key closes the panel only.
+    BindKey(hud.closeBikePanel->gameObject(), keys::kPause);
 }
 
 void BuildProtection(GameHud& hud, UIManager& ui, engine::Transform& root) {
@@ -146,9 +148,10 @@ void BuildSettingsPanel(GameHud& hud, engine::Transform& root) {
     });
     hud.frameRateText = Label(p, "FrameRateText", "60", {380.0f, 0.0f});
     engine::Ref<engine::GameObject> shown(panel);
-    MakeButton(p, "CloseButton", "X", {1.0f, 1.0f}, {-80.0f, -80.0f}, {100.0f, 100.0f}, [shown] {
+    engine::Button* close = MakeButton(p, "CloseButton", "X", {1.0f, 1.0f}, {-80.0f, -80.0f}, {100.0f, 100.0f}, [shown] {
         if (shown) shown->SetActive(false);
     });
+    BindKey(close->gameObject(), keys::kPause);
     hud.settings->onClick.AddWiredListener([shown] {
         if (shown) shown->SetActive(true);
     });

@@ -90,12 +90,13 @@ bool CoversScreen(const engine::UiRect& r) {
 std::vector<Box> VisibleBoxes() {
     engine::UiModule::ApplyLayouts();
     std::vector<Box> boxes;
-    // The city's minimap is drawn first, in the top right corner, at a fixed size in pixels.
+    // The city's minimap is drawn first, in the top right corner, at a fixed size in pixels; a
+    // dimming panel dims it with the game's view.
     if (const engine::Minimap* map = engine::Minimap::Current()) {
         const float d = map->settings.screenDiameter;
         const glm::vec2 centre = map->Centre(engine::Input::screenWidth());
         const float y = static_cast<float>(engine::Input::screenHeight()) - centre.y;  // counted from the top
-        boxes.push_back({"Minimap", {{centre.x - d * 0.5f, y - d * 0.5f}, {centre.x + d * 0.5f, y + d * 0.5f}}, nullptr});
+        boxes.push_back({"Minimap", {{centre.x - d * 0.5f, y - d * 0.5f}, {centre.x + d * 0.5f, y + d * 0.5f}}, &map->gameObject()});
     }
     for (const engine::DrawnGraphic& d : engine::CollectDrawnGraphics()) {
         const engine::UiRect rect = d.graphic->screenRect();
@@ -233,6 +234,9 @@ TEST_P(HudLayoutTest, TheCityChaseStripSitsClearOfTheRideHud) {
         text->gameObject().GetComponent<engine::Text>()->text = "Overspeeding";
     }
     ExpectClear("chased");
+    Show(ui.BikePanel);
+    ExpectClear("the bike panel in the city");
+    ui.BikePanel->SetActive(false);
     Show(ui.PausePanel);
     ExpectClear("chased, paused");
     ui.PausePanel->SetActive(false);

@@ -237,6 +237,26 @@ TEST_F(OnFootFlowTest, RideAndGetOffEachHaveAKeyShownOnTheirButton) {
     EXPECT_TRUE(Player().activeSelf());
 }
 
+// At a locked bike the same key opens its panel, and Esc closes the panel without pausing.
+TEST_F(OnFootFlowTest, TheRideKeyOpensALockedBikesPanelAndEscClosesIt) {
+    StartArena();
+    BikePlaceholder* locked = Placeholder(2);
+    ASSERT_NE(locked, nullptr);
+    ASSERT_FALSE(locked->IsBikeUnlocked);
+    ASSERT_TRUE(WalkTo(locked->transform().position(), [&] { return Game().bikePlaceholder.get() == locked; }));
+    UIManager& ui = *UIManager::Instance;
+    ASSERT_TRUE(Shown(ui.UnlockBikeBtn));
+    Tap(engine::KeyCode::E);
+    EXPECT_TRUE(Shown(ui.BikePanel));
+    Tap(engine::KeyCode::Escape);
+    EXPECT_FALSE(Shown(ui.BikePanel));
+    EXPECT_FALSE(Game().isPaused) << "the panel covered the pause button";
+    Tap(engine::KeyCode::Escape);
+    EXPECT_TRUE(Game().isPaused) << "with the panel closed Esc pauses";
+    Tap(engine::KeyCode::Escape);
+    EXPECT_FALSE(Game().isPaused) << "and resumes";
+}
+
 TEST_F(OnFootFlowTest, TheCameraButtonOnFootNeverLeavesTheWalkerOutOfView) {
     StartArena();
     Run(0.5);
