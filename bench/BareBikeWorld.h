@@ -1,7 +1,8 @@
 #pragma once
 // A bare Bullet world holding what a bike scene steps, for benchmarks to compare the engine's
 // step with: static boxes and triangle meshes, and per bike a box body with a fork and a swing
-// arm on six-axis joints and two sphere wheels on joints that leave only their spin free.
+// arm on six-axis joints and two sphere wheels on joints that leave only their spin free; per
+// car a box body with the rays of its four wheels.
 #include <memory>
 #include <vector>
 
@@ -28,7 +29,10 @@ public:
         for (auto& c : constraints_) world_->removeConstraint(c.get());
         for (auto& b : bodies_) world_->removeRigidBody(b.get());
     }
-    void Step() { world_->stepSimulation(kStep, 0); }
+    void Step() {
+        CastWheels();
+        world_->stepSimulation(kStep, 0);
+    }
 
     void AddStaticBox(const btVector3& half, const btVector3& at, const btQuaternion& rotation = btQuaternion::getIdentity()) {
         shapes_.push_back(std::make_unique<btBoxShape>(half));
@@ -82,7 +86,29 @@ public:
         body->setLinearVelocity(btVector3(0.0f, 0.0f, speed));
     }
 
+    // A four-wheel car: one box body, and per step the four suspension rays its ray-cast
+    // wheels cast before the simulation.
+    void AddCar(const btVector3& at, const btVector3& halfSize, float mass, const btVector3& velocity) {
+        shapes_.push_back(std::make_unique<btBoxShape>(halfSize));
+        btRigidBody* body = Body(shapes_.back().get(), mass, Origin(at + btVector3(0.0f, halfSize.y() + 0.55f, 0.0f)));
+        body->setLinearVelocity(velocity);
+        cars_.push_back(body);
+    }
+
 private:
+    void CastWheels() {
+        for (btRigidBody* car : cars_) {
+            const btTransform& pose = car->getWorldTransform();
+            for (const btVector3 corner : {btVector3(-0.82f, -0.45f, 1.35f), btVector3(0.82f, -0.45f, 1.35f),
+                                           btVector3(-0.82f, -0.45f, -1.35f), btVector3(0.82f, -0.45f, -1.35f)}) {
+                const btVector3 from = pose * corner;
+                const btVector3 to = from - pose.getBasis().getColumn(1) * 0.7f;
+                btCollisionWorld::ClosestRayResultCallback hit(from, to);
+                world_->rayTest(from, to, hit);
+            }
+        }
+    }
+
     static btTransform Origin(const btVector3& at) { return btTransform(btQuaternion::getIdentity(), at); }
 
     btRigidBody* Body(btCollisionShape* shape, float mass, const btTransform& pose) {
@@ -121,6 +147,7 @@ private:
     std::vector<std::vector<int>> meshIndices_;
     std::vector<std::unique_ptr<btRigidBody>> bodies_;
     std::vector<std::unique_ptr<btTypedConstraint>> constraints_;
+    std::vector<btRigidBody*> cars_;
 };
 
 }  // namespace benchsupport

@@ -102,6 +102,8 @@ void GameManager::Failed(FailScenario scenario) {
     if (IsGameOver) return;
     IsGameOver = true;
     engine::Debug::Log(fmt::format("[GameManager] Run failed: {}", FailScenarioName(scenario)));
+    // A crash or a stuck bike ends a running chase too: its siren, timer and HUD stop with the run.
+    if (PoliceHandler && PoliceHandler->isChasing) PoliceHandler->StopChase(false);
     UIManager* ui = UIManager::Instance.get();
     if (ui) {
         SetShown(ui->ScoresPanel, false);

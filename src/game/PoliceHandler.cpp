@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "game/GameManager.h"
 #include "game/SoundManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Debug.h"
@@ -48,6 +49,8 @@ float PoliceHandler::DistanceFill(float distance, float maxDistance) {
 
 void PoliceHandler::StartChase(engine::GameObject& target, std::string_view violation) {
     if (isChasing || isChaseCooldown) return;
+    // A failed run stays over: the thrown bike's speed or tumble is no violation.
+    if (const GameManager* game = GameManager::Instance.get(); game && game->IsGameOver) return;
     if (ViolationText) {
         ViolationText->text = "Traffic Violation: " + std::string(violation);
         if (engine::Transform* parent = ViolationText->gameObject().transform().parent()) {

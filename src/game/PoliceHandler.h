@@ -40,7 +40,7 @@ public:
 
     static constexpr float kCooldownSeconds = 30.0f;  // After a survived chase (scaled s)
 
-    // Ignored while a chase or a cooldown runs.
+    // Ignored while a chase or a cooldown runs, and once the run has failed.
     virtual void StartChase(engine::GameObject& target, std::string_view violation);
     virtual void StopChase(bool playerSurvived);
     // Hangs PoliceAiTarget under the target at its origin.

@@ -1,5 +1,5 @@
 #pragma once
-// The police chase's HUD: a strip at the top of the screen with the violation message, the
+// The police chase's HUD: a panel at the top left with the violation message, the
 // survive timer and the police car's distance as a bar and a slider. Hidden until a chase.
 #include "platform/core/Ref.h"
 

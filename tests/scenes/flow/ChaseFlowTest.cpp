@@ -166,6 +166,25 @@ TEST_F(ChaseFlowTest, StoppingAndWaitingEndsInOneBust) {
     EXPECT_LT(glm::distance(CarRecord().position, caughtAt), 0.5f);
 }
 
+TEST_F(ChaseFlowTest, CrashingIntoTheCityWallDuringAChaseEndsTheChaseBeneathTheCrashPanel) {
+    ASSERT_TRUE(GetOnFreeBike());
+    ASSERT_TRUE(SpeedUntilChase());
+    for (int frame = 0; frame < 30 * kPerSecond && !Game().IsGameOver; ++frame) {
+        RideToward(bike_->transform().position() + glm::vec3(50.0f, 0.0f, 0.0f));
+        Tick();
+    }
+    ASSERT_TRUE(Game().IsGameOver);
+    UIManager& ui = *UIManager::Instance;
+    EXPECT_TRUE(ui.CrashedPanel->activeSelf());
+    EXPECT_FALSE(Police().isChasing);
+    EXPECT_FALSE(Police().PoliceUI->activeSelf());
+    EXPECT_FALSE(SirenPlaying());
+    EXPECT_LT(Police().PoliceUI->transform().GetSiblingIndex(), ui.CrashedPanel->transform().GetSiblingIndex());
+    const float timer = Police().chaseTimer;
+    Run(2.0);
+    EXPECT_FLOAT_EQ(Police().chaseTimer, timer);
+}
+
 TEST_F(ChaseFlowTest, GettingOffDuringAChaseEndsItSurvived) {
     ASSERT_TRUE(GetOnFreeBike());
     ASSERT_TRUE(SpeedUntilChase());
