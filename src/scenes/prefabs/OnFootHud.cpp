@@ -6,6 +6,7 @@
 #include "game/OnFootController.h"
 #include "game/OnFootHoldButton.h"
 #include "game/OnFootInputs.h"
+#include "game/OnFootMouseLook.h"
 #include "game/OnFootTouchInput.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/DragArea.h"
@@ -59,6 +60,10 @@ OnFootHud BuildOnFootHud(OnFootController& player) {
         // The keys printed on the buttons.
         inputs->actions.bindings.jump = keys::kJump;
         inputs->actions.bindings.sprint = keys::kSprint;
+        // The pointer looks around while the right button is held; with the HUD, so not while riding.
+        auto* mouse = canvas->AddComponent<OnFootMouseLook>();
+        mouse->controller = &player;
+        mouse->inputs = inputs;
     }
     touch->dynamicJoystick = hud.joystick;
     hud.touch = touch;

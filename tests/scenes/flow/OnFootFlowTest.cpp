@@ -217,6 +217,20 @@ TEST_F(OnFootFlowTest, SideKeysWalkSidewaysLikeTheStickInsteadOfTurningOnTheSpot
     EXPECT_NEAR(std::remainder(ViewYaw() - yaw, 360.0f), 0.0f, 5.0f);
 }
 
+// On foot the pointer looks around only while the right button is held.
+TEST_F(OnFootFlowTest, TheMouseTurnsTheWalkersViewOnlyWhileTheRightButtonIsHeld) {
+    StartArena();
+    Run(0.5);
+    const float yaw = ViewYaw();
+    Run(0.5, [] { engine::Input::FeedMouseMotion(30.0f, 10.0f); });
+    EXPECT_NEAR(std::remainder(ViewYaw() - yaw, 360.0f), 0.0f, 0.5f) << "reaching for a control";
+    engine::Input::FeedMouseButton(1, true);
+    Run(0.5, [] { engine::Input::FeedMouseMotion(30.0f, 0.0f); });
+    engine::Input::FeedMouseButton(1, false);
+    Run(0.3);
+    EXPECT_GT(std::remainder(ViewYaw() - yaw, 360.0f), 20.0f) << "moving right turns the view right";
+}
+
 TEST_F(OnFootFlowTest, RideAndGetOffEachHaveAKeyShownOnTheirButton) {
     StartArena();
     BikePlaceholder* bike = Placeholder(kFreeBike);
@@ -235,6 +249,7 @@ TEST_F(OnFootFlowTest, RideAndGetOffEachHaveAKeyShownOnTheirButton) {
     Tap(engine::KeyCode::E);
     EXPECT_FALSE(Game().RiddenBike()->activeSelf()) << "E gets off";
     EXPECT_TRUE(Player().activeSelf());
+    EXPECT_EQ(engine::VirtualCamera::Live(), scenes::OnFootFollowCamera(Player())) << "the walker's view is back";
 }
 
 // At a locked bike the same key opens its panel, and Esc closes the panel without pausing.
