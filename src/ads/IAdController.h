@@ -1,18 +1,21 @@
 #pragma once
 // What the placement facade needs of the ad controller. The controller registers itself in
-// `current`; while none is live the facade behaves as if no ad can ever be shown.
+// `current`; while none is live the facade behaves as if no ad can ever be shown. It is also
+// the services' link to the ad controller (start-up, remote values, review component).
 #include <functional>
 #include <string>
 
 #include "ads/AdType.h"
 #include "ads/BannerAdTypes.h"
-#include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "services/AdControllerLink.h"
 
-class IAdController : public engine::Component {
+class IAdController : public services::AdControllerLink {
 public:
     // The live controller, or null.
     static inline engine::Ref<IAdController> current;
+
+    void StartAdController() override {}
 
     // True while interstitials are capped (the minimum gap since the last one still runs).
     virtual bool CheckInterTimer() = 0;

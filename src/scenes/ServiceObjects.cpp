@@ -4,6 +4,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Scene.h"
+#include "ads/AdController.h"
+#include "ads/AdsIds.h"
 #include "ads/AdsManager.h"
 #include "services/InappReviewManager.h"
 #include "services/InternetCheck.h"
@@ -22,6 +24,17 @@ engine::ConsentStatus Consent(const char* name) {
     return status.value_or(engine::ConsentStatus::Denied);  // an unreadable answer is not a yes
 }
 
+void ReadAdIds() {
+    AdsIds::Values& ids = AdsIds::values;
+    ids.sdkKey = engine::GameConfig::GetString("/ads/mediationSdkKey");
+    ids.interstitial = engine::GameConfig::GetString("/ads/interstitialUnit");
+    ids.rewarded = engine::GameConfig::GetString("/ads/rewardedUnit");
+    ids.banner = engine::GameConfig::GetString("/ads/bannerUnit");
+    ids.mrec = engine::GameConfig::GetString("/ads/mrecUnit");
+    ids.appOpen = engine::GameConfig::GetString("/ads/appOpenUnit");
+    ids.tenjinKey = engine::GameConfig::GetString("/attribution/key");
+}
+
 }  // namespace
 
 void BuildServiceObjects(engine::Scene& scene) {
@@ -29,6 +42,11 @@ void BuildServiceObjects(engine::Scene& scene) {
     if (!LumoAnalysisManager::Instance) {
         engine::GameObject* adObject = scene.CreateGameObject("AdController");
         engine::DontDestroyOnLoad(adObject);
+        ReadAdIds();
+        auto* ads = adObject->AddComponent<AdController>();
+        ads->adStatus = engine::GameConfig::GetString("/ads/status", "Live") == "Test" ? AdController::AdStatus::Test
+                                                                                      : AdController::AdStatus::Live;
+        ads->hasUserConsent = Consent("adPersonalization") == engine::ConsentStatus::Granted;
         adObject->AddComponent<services::InappReviewManager>();
         // On the process object, so play time counts once per launch, across every scene.
         adObject->AddComponent<services::LumoSessionAnalyticsManager>()->EnableAll();
@@ -38,6 +56,7 @@ void BuildServiceObjects(engine::Scene& scene) {
         analytics->consentAdPersonalization = Consent("adPersonalization");
         analytics->consentAdStorage = Consent("adStorage");
         analytics->adPlatformName = engine::GameConfig::GetString("/analytics/mediationPlatform", "mediation");
+        analytics->adController = ads;
         // Remote values are fetched once the back end has started, whatever its outcome.
         engine::Ref<LumoAnalysisManager> manager(analytics);
         analytics->OnFirebaseInitialized.AddWiredListener([manager] {

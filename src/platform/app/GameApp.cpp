@@ -17,6 +17,8 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/QuotedText.h"
+#include "platform/core/Time.h"
+#include "platform/core/WallClock.h"
 #include "platform/core/SceneManager.h"
 #include "platform/device/SystemInfo.h"
 #include "platform/math/Random.h"
@@ -60,6 +62,7 @@ int RunGame(int argc, char** argv, const GameSetup& setup) {
     std::string error;
     std::filesystem::path configPath = options.config.empty() ? GameConfig::DefaultPath() : std::filesystem::path(options.config);
     if (!GameConfig::Load(configPath, error)) return Fail(error);
+    if (!ConfigureAdProfile(error)) return Fail(fmt::format("config file {} {}", Quoted(configPath.string()), error));
     if (!LoadDeviceProfile(options.deviceProfile, error)) return Fail(error);
 
     if (setup.registerScenes) setup.registerScenes();
@@ -88,6 +91,13 @@ int RunGame(int argc, char** argv, const GameSetup& setup) {
         windowed = false;
     }
     Application::SetHeadless(!windowed);
+    if (!windowed) {
+        // Ad caps run on the wall clock; a headless run's clock follows its own real time from
+        // a fixed date, so runs repeat however fast they go.
+        WallClock::SetSource([] {
+            return WallClock::Plus(WallTime{std::chrono::seconds(1767225600)}, Time::unscaledTimeAsDouble());
+        });
+    }
     Application::SetDebugKeysEnabled(options.debugKeys);
 
     int code = 0;
@@ -104,6 +114,7 @@ int RunGame(int argc, char** argv, const GameSetup& setup) {
         }
     }
     StopSdkServices();
+    WallClock::SetSource(nullptr);
     SystemInfo::Shutdown();
     PlayerPrefs::Close();
     Debug::SetLogFile({});

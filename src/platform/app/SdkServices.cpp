@@ -6,6 +6,7 @@
 #include "platform/core/Debug.h"
 #include "platform/sdk/AnalyticsBackend.h"
 #include "platform/sdk/AttributionSdk.h"
+#include "platform/sdk/MediationSdk.h"
 #include "platform/sdk/RemoteConfigService.h"
 
 namespace engine {
@@ -38,7 +39,18 @@ void StartSdkServices(const std::filesystem::path& dataFolder, const std::filesy
     RemoteConfigService::Configure(remote);
 }
 
+bool ConfigureAdProfile(std::string& error) {
+    MediationAdProfile profile;
+    const nlohmann::json& config = GameConfig::Current();
+    const auto pointer = nlohmann::json::json_pointer("/ads/profile");
+    if (config.contains(pointer) && !ParseMediationAdProfile(config.at(pointer), profile, error)) return false;
+    MediationSdk::Reset();
+    MediationSdk::SetProfile(profile);
+    return true;
+}
+
 void StopSdkServices() {
+    MediationSdk::Reset();
     RemoteConfigService::Shutdown();
     AnalyticsBackend::Shutdown();
     AttributionSdk::Reset();
