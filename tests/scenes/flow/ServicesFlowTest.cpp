@@ -252,7 +252,11 @@ TEST_F(ServicesFlow, TheGameUploadsItsEventsToTheConfiguredAddressAndEmptiesTheF
                                                      "--config", configFile.string()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::lock_guard lock(mutex);
-    EXPECT_EQ(names, (std::vector<std::string>{"setAppStoreType", "connect", "subscribeMediationImpressions"}));
+    ASSERT_GE(names.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 3),
+              (std::vector<std::string>{"setAppStoreType", "connect", "subscribeMediationImpressions"}));
+    // Then the ads the game loaded in its two seconds.
+    for (std::size_t i = 3; i < names.size(); ++i) EXPECT_EQ(names[i], "Ads_Analysis");
     EXPECT_EQ(engine::AnalyticsEventStore::Open(folder_.path)->Count(), 0u);
     bool fetched = false;
     for (const auto& q : server_.Requests()) fetched |= q.method == "GET" && q.path == "/remote-config";
