@@ -18,8 +18,16 @@ constexpr int kRaceLaps = 3;
 // Each rider takes the corners a little differently, so the field spreads out (m/s).
 constexpr float kCornerSpeeds[] = {9.5f, 9.0f, 8.6f, 8.2f};
 
-// The AI riders on the grid, waiting inactive for the player's first ride.
+constexpr float kFinishSpotsFrom = 40.0f;  // Past the line, where the first finisher pulls over (m)
+constexpr float kFinishSpotGap = 8.0f;     // Between finishers' spots (m)
+constexpr float kFinishSpotSide = 5.5f;    // On the pit side of the straight, clear of the racing line (m)
+
+// The AI riders on the grid, waiting inactive for the player's first ride; after their laps they
+// pull over on the pit side of the main straight.
 void AddAiRiders(GameSceneParts& parts, const ArenaWorld& world, const GameSceneOptions& options) {
+    const WorldPose& start = world.start;
+    const glm::vec3 ahead = start.forward();
+    const glm::vec3 side(ahead.z, 0.0f, -ahead.x);  // to the right of the race direction
     for (std::size_t i = 0; i < world.aiGrid.size(); ++i) {
         AiRiderOptions rider;
         rider.name = "AiRider " + std::to_string(i + 1);
@@ -27,6 +35,10 @@ void AddAiRiders(GameSceneParts& parts, const ArenaWorld& world, const GameScene
         rider.laps = kRaceLaps;
         rider.cornerSpeed = kCornerSpeeds[i % std::size(kCornerSpeeds)];
         rider.visuals = options.visuals;
+        engine::GameObject* spot = engine::GameObject::Create("AiFinishSpot " + std::to_string(i + 1), &world.root->transform());
+        spot->transform().SetPosition(start.position + ahead * (kFinishSpotsFrom + kFinishSpotGap * static_cast<float>(i)) +
+                                      side * kFinishSpotSide);
+        rider.finishSpot = &spot->transform();
         const WorldPose& slot = world.aiGrid[i];
         engine::GameObject* bike = engine::Instantiate(MakeAiRiderPrefab(rider), slot.position, slot.rotation);
         bike->SetActive(false);

@@ -83,9 +83,14 @@ void AddDriver(engine::GameObject& root, const AiRiderOptions& options) {
     tracker->offset_A = 12.0f;
     tracker->offset_AB = 18.0f;
     tracker->offset_BC = 18.0f;
-    // Once its laps are done the rider rolls to a stop, still following the line.
-    tracker->OnAllLapsCompleted.AddWiredListener([d = engine::Ref<AIVehicleController>(driver)] {
-        if (d) d->StopVehicleButAllowSteering();
+    // Once its laps are done the rider pulls over at its spot, or rolls to a stop on its line.
+    tracker->OnAllLapsCompleted.AddWiredListener([d = engine::Ref<AIVehicleController>(driver), spot = options.finishSpot] {
+        if (!d) return;
+        if (spot) {
+            d->SetTarget(spot.get());
+        } else {
+            d->StopVehicleButAllowSteering();
+        }
     });
 
     auto* bridge = root.AddComponent<OrvaneVehicleAi::Zandr_InputProvider>();

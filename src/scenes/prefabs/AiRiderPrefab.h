@@ -7,6 +7,8 @@
 #include <string>
 
 #include "platform/core/Prefab.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
 #include "platform/math/SplineContainer.h"
 
 namespace scenes {
@@ -17,6 +19,7 @@ struct AiRiderOptions {
     int laps = 3;                     // Laps of the race
     float passingWidth = 8.0f;        // Room the rider may take beside its line to pass another bike (m)
     float cornerSpeed = 9.0f;         // Corners slow the rider above this (m/s)
+    engine::Ref<engine::Transform> finishSpot;  // Where the rider pulls over after its laps; none: it stops on its line
     bool rider = true;                // seat the rider
     bool visuals = true;              // build the meshes
 };

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/AIVehicleController.h"
 #include "ai/PathProgressTracker.h"
 #include "game/BikePlaceholder.h"
 #include "game/GameManager.h"
@@ -143,8 +144,14 @@ TEST_F(AiRaceTest, RidersWaitOnTheGridThenRaceTheirLapsCleanly) {
         EXPECT_EQ(events[r.name], "LLLA") << r.name;
         EXPECT_GT(glm::distance(r.position, grid), 1.0f);
     }
-    // Riders finish and roll to a stop; the player's bike on the start line was never hit.
-    process_->Tick(static_cast<int>(8.0 / kFrame));
+    // Riders pull over at their spots beside the straight; the player's bike on the start line
+    // was never hit.
+    process_->Tick(static_cast<int>(12.0 / kFrame));
+    for (const auto& bike : Game().AiBikes) {
+        const auto* driver = bike->GetComponent<OrvaneVehicleAi::AIVehicleController>();
+        ASSERT_TRUE(driver->target);
+        EXPECT_LT(glm::distance(bike->transform().position(), driver->target->position()), 2.0f) << bike->name;
+    }
     for (const auto& r : Riders()) {
         EXPECT_LT(r.speed, 1.0f) << r.name;
         EXPECT_TRUE(r.upright) << r.name;
