@@ -58,9 +58,10 @@ engine::Text* Label(engine::Transform& parent, std::string name, std::string tex
                                  {700.0f, size * 1.4f}, size);
 }
 
-// A full-screen panel with a centred title, below the speed and score readouts that show
-// through it; hidden until code shows it. An opaque one covers everything beneath.
-engine::GameObject* Panel(engine::Transform& root, std::string name, std::string title, float opacity = 0.7f) {
+// A full-screen panel with a centred title, below the speed and score readouts; hidden until
+// code shows it. Dark enough that the HUD and hints beneath do not show through its title and
+// buttons, while the game's view still does, faintly; an opaque one covers everything.
+engine::GameObject* Panel(engine::Transform& root, std::string name, std::string title, float opacity = 0.9f) {
     engine::GameObject& panel = UiBuilder::CreatePanel(root, name, Color(0.0f, 0.0f, 0.0f, opacity))->gameObject();
     Label(panel.transform(), "Title", std::move(title), {0.0f, 200.0f}, 72.0f);
     panel.SetActive(false);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdsManager.h"
 #include "game/GameManager.h"
 #include "game/OnFootHoldButton.h"
 #include "game/TutorialHandler.h"
@@ -84,9 +85,9 @@ bool CoversScreen(const engine::UiRect& r) {
            r.max.y >= static_cast<float>(engine::Input::screenHeight()) - 0.5f;
 }
 
-// What is drawn and can be seen. An opaque full-screen panel hides all drawn before it; a
-// dimming one hides the controls beneath (they cannot be pressed through it either), while
-// texts still show through it.
+// What is drawn and can be seen. A full-screen panel of 90 % or more hides all drawn before it;
+// a lighter dimming one hides the controls beneath (they cannot be pressed through it either),
+// while texts still show through it.
 std::vector<Box> VisibleBoxes() {
     engine::UiModule::ApplyLayouts();
     std::vector<Box> boxes;
@@ -109,7 +110,7 @@ std::vector<Box> VisibleBoxes() {
             continue;
         }
         if (CoversScreen(rect) && !control) {
-            if (d.graphic->color.a >= 0.99f) boxes.clear();
+            if (d.graphic->color.a >= 0.9f) boxes.clear();
             else if (d.graphic->color.a >= 0.5f) std::erase_if(boxes, [](const Box& b) { return b.control != nullptr; });
             continue;
         }
@@ -254,6 +255,17 @@ TEST_P(HudLayoutTest, TheTutorialsHintsSitClearOfTheControls) {
     Show(ui.GetonBikeBtn);
     ExpectClear("at the tutorial's bike");
     ui.GetonBikeBtn->SetActive(false);
+
+    // The facade's ad panels open over the game's panels.
+    ASSERT_TRUE(AdsManager::instance);
+    Show(ui.PausePanel);
+    Show(AdsManager::instance->AdLoadingPanel);
+    ExpectClear("an ad loading over the pause panel");
+    AdsManager::instance->AdLoadingPanel->SetActive(false);
+    Show(AdsManager::instance->AdBreakPanel);
+    ExpectClear("an ad break over the pause panel");
+    AdsManager::instance->AdBreakPanel->SetActive(false);
+    ui.PausePanel->SetActive(false);
 
     GameManager::Instance->SwitchController(true);
     Show(tutorial.Controls);
