@@ -24,6 +24,10 @@ namespace scenes {
 
 namespace {
 
+// Holds the police car's top speed near 100 km/h, a little under a bike's, so a rider who keeps
+// the throttle open on the long streets can pull away; corners are where it closes in (1/s).
+constexpr float kPoliceCarDrag = 0.3f;
+
 // The four-wheel AI car the chase sends, with its route planning over the city's waypoints. It
 // waits out of sight, inactive and frozen, until a chase places it; it sees the buildings and
 // the street furniture on "Default" but not the bike ("Ignore Raycast"), which it drives at.
@@ -61,7 +65,9 @@ engine::GameObject* BuildPoliceCar(const WorldPose& start, const CityWorld& worl
         bar->transform().SetLocalPosition({0.0f, 2.08f, -0.25f});
         AddBoxMesh(*bar, {1.3f, 0.16f, 0.32f}, engine::Material::Solid(engine::Color(0.95f, 0.1f, 0.1f)));
     }
-    car->GetComponent<engine::Rigidbody>()->SetIsKinematic(true);
+    auto* body = car->GetComponent<engine::Rigidbody>();
+    body->SetDrag(kPoliceCarDrag);
+    body->SetIsKinematic(true);
     car->SetActive(false);
     return car;
 }
