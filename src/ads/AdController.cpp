@@ -6,6 +6,7 @@
 
 #include "ads/AdConstants.h"
 #include "ads/AdsIds.h"
+#include "ads/DeviceSettingsManager.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Prefab.h"
@@ -65,7 +66,7 @@ void AdController::StartAdController() {
     // A desktop has no screen sleep time-out to lift; the window never dims by itself.
     iapInstance = GetComponent<services::InappReviewManager>();
     if (!iapInstance) iapInstance = gameObject().AddComponent<services::InappReviewManager>();
-    if (applyDeviceSettings) applyDeviceSettings(*this);
+    if (DeviceSettingsManager* gating = GetComponent<DeviceSettingsManager>()) gating->ApplyDeviceSettings();
     readyListener_ = MediationSdk::OnSdkInitialized.AddListener([this] { OnSdkReady(); });
     MediationSdk::InitializeSdk();
 }

@@ -54,9 +54,6 @@ public:
     bool hasUserConsent = true;  // handed to the SDK at creation
     bool doNotSell = false;
 
-    // The device gating of this object, run once before the SDK starts (none: every format on).
-    static inline std::function<void(AdController&)> applyDeviceSettings;
-
     // Run state.
     bool isSdkInitialized = false;
     int bannerRetryAttempt = 0;

@@ -7,6 +7,7 @@
 #include "ads/AdController.h"
 #include "ads/AdsIds.h"
 #include "ads/AdsManager.h"
+#include "ads/DeviceSettingsManager.h"
 #include "services/InappReviewManager.h"
 #include "services/InternetCheck.h"
 #include "services/LumoAnalysisManager.h"
@@ -48,6 +49,7 @@ void BuildServiceObjects(engine::Scene& scene) {
                                                                                       : AdController::AdStatus::Live;
         ads->hasUserConsent = Consent("adPersonalization") == engine::ConsentStatus::Granted;
         adObject->AddComponent<services::InappReviewManager>();
+        adObject->AddComponent<DeviceSettingsManager>();
         // On the process object, so play time counts once per launch, across every scene.
         adObject->AddComponent<services::LumoSessionAnalyticsManager>()->EnableAll();
         auto* analytics = adObject->AddComponent<LumoAnalysisManager>();

@@ -36,7 +36,6 @@ protected:
         AdConstants::ResetToDefaults();
         AdController::RemoveAllStaticListeners();
         AdController::gaveRewardAction = nullptr;
-        AdController::applyDeviceSettings = nullptr;
         AdsIds::values = AdsIds::Values{};
         AdsManager::gamePaused = nullptr;
         engine::MediationSdk::Reset();
