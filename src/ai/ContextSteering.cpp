@@ -15,9 +15,10 @@ namespace {
 constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
 constexpr float kInertiaSpeed = 0.1f;  // Below this speed the velocity adds no interest (m/s)
 
-// Danger of one direction's cast, 0 on a miss; a cast of no length sees nothing.
+// Danger of one direction's cast, 0 on a miss; a cast of no length, or for no layer, sees nothing
+// and is not made.
 float CastDanger(glm::vec3 from, float radius, glm::vec3 dir, float length, int layers, float weight, glm::vec3& hitPoint) {
-    if (!(length > 0.0f)) return 0.0f;
+    if (!(length > 0.0f) || layers == 0) return 0.0f;
     engine::RaycastHit hit;
     if (!engine::Physics::SphereCast(from, radius, dir, hit, length, layers)) return 0.0f;
     hitPoint = hit.point;
@@ -88,10 +89,11 @@ void ContextSteering::GetBestDirection(glm::vec3 goalDirection, glm::vec3 veloci
 
     engine::RaycastHit hit;
     obstacleInCriticalPath_veryClose =
+        obstacleLayers != 0 &&
         engine::Physics::SphereCast(p, vehicleRadius * 0.25f, moveDirection, hit, rayLength, obstacleLayers) &&
         hit.distance < obstacleCloseDistance;
-    obstacleInMoveDirection = engine::Physics::SphereCast(p, vehicleRadius * 0.5f, moveDirection, hit,
-                                                          rayLength + speed * lookAheadFactor, obstacleLayers);
+    obstacleInMoveDirection = obstacleLayers != 0 && engine::Physics::SphereCast(p, vehicleRadius * 0.5f, moveDirection, hit,
+                                                                                 rayLength + speed * lookAheadFactor, obstacleLayers);
 }
 
 int ContextSteering::closeObstacleDirection() {

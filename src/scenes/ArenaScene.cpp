@@ -17,6 +17,8 @@ constexpr float kTutorialBikeAhead = 6.0f;  // The first run's bike stands this 
 constexpr int kRaceLaps = 3;
 // Each rider takes the corners a little differently, so the field spreads out (m/s).
 constexpr float kCornerSpeeds[] = {9.5f, 9.0f, 8.6f, 8.2f};
+// Each rider's bike in its own colour, none the player's red.
+const engine::Color kRiderPaints[] = {{0.15f, 0.35f, 0.85f}, {0.95f, 0.75f, 0.1f}, {0.1f, 0.65f, 0.3f}, {0.6f, 0.2f, 0.75f}};
 
 constexpr float kFinishSpotsFrom = 40.0f;  // Past the line, where the first finisher pulls over (m)
 constexpr float kFinishSpotGap = 8.0f;     // Between finishers' spots (m)
@@ -35,6 +37,7 @@ void AddAiRiders(GameSceneParts& parts, const ArenaWorld& world, const GameScene
         rider.laps = kRaceLaps;
         rider.cornerSpeed = kCornerSpeeds[i % std::size(kCornerSpeeds)];
         rider.visuals = options.visuals;
+        rider.paint = kRiderPaints[i % std::size(kRiderPaints)];
         engine::GameObject* spot = engine::GameObject::Create("AiFinishSpot " + std::to_string(i + 1), &world.root->transform());
         spot->transform().SetPosition(start.position + ahead * (kFinishSpotsFrom + kFinishSpotGap * static_cast<float>(i)) +
                                       side * kFinishSpotSide);

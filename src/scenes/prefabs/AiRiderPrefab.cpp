@@ -1,10 +1,14 @@
 #include "scenes/prefabs/AiRiderPrefab.h"
 
+#include <utility>
+#include <vector>
+
 #include "ai/AIVehicleController.h"
 #include "ai/ContextSteering.h"
 #include "ai/PathProgressTracker.h"
 #include "ai/Zandr_InputProvider.h"
 #include "platform/core/GameObject.h"
+#include "platform/math/AnimationCurve.h"
 #include "platform/math/Rotation.h"
 #include "platform/physics/Rigidbody.h"
 #include "riding/MotoController.h"
@@ -68,6 +72,10 @@ void AddDriver(engine::GameObject& root, const AiRiderOptions& options) {
     auto* context = root.AddComponent<OrvaneVehicleAi::ContextSteering>();
     context->vehicleTransform = &root.transform();
     context->rayLength = kLookAround;
+    // Far along the way it is going, a few metres to the sides and behind: passing needs the
+    // first, and short casts keep the fan cheap.
+    context->raylengthCurve = engine::AnimationCurve::FromPoints(
+        std::vector<std::pair<float, float>>{{-1.0f, 0.15f}, {0.5f, 0.3f}, {1.0f, 1.0f}}, engine::CurveTangents::Linear);
     context->vehicleRadius = kBikeSize;
     context->obstacleLayers = 0;
     context->otherVehicleLayers = 1 << kBikeLayer;
@@ -106,6 +114,7 @@ engine::Prefab MakeAiRiderPrefab(const AiRiderOptions& options) {
     bike.isAI = true;
     bike.rider = options.rider;
     bike.visuals = options.visuals;
+    bike.paint = options.paint;
     const engine::Prefab base = MakeBikePrefab(bike);
     return {options.name, [base, options](engine::GameObject& root) {
                 base.build(root);

@@ -10,6 +10,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
 #include "platform/math/SplineContainer.h"
+#include "platform/render/Color.h"
 
 namespace scenes {
 
@@ -22,6 +23,7 @@ struct AiRiderOptions {
     engine::Ref<engine::Transform> finishSpot;  // Where the rider pulls over after its laps; none: it stops on its line
     bool rider = true;                // seat the rider
     bool visuals = true;              // build the meshes
+    engine::Color paint{0.85f, 0.12f, 0.10f};  // the bike's colour, so riders tell apart
 };
 
 engine::Prefab MakeAiRiderPrefab(const AiRiderOptions& options);

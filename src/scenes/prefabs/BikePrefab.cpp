@@ -187,6 +187,7 @@ void BuildBike(engine::GameObject& root, const BikePrefabOptions& options) {
         parts.forkTubes = suspension.forkTubes;
         parts.swingArm = suspension.swingArm;
         parts.rearSpring = suspension.spring;
+        parts.paint = options.paint;
         AddBikeVisuals(parts);
     }
 }

@@ -5,6 +5,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/core/Prefab.h"
+#include "platform/render/Color.h"
 #include "scenes/prefabs/RideHud.h"
 
 namespace scenes {
@@ -14,6 +15,7 @@ struct BikePrefabOptions {
     bool isAI = false;             // ridden by the AI (no keyboard, no game rules)
     bool rider = true;             // seat the rider (posed skeleton; meshes with visuals)
     bool visuals = true;           // build the meshes
+    engine::Color paint{0.85f, 0.12f, 0.10f};  // tank and tail
 };
 
 engine::Prefab MakeBikePrefab(const BikePrefabOptions& options);

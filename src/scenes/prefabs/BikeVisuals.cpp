@@ -45,7 +45,7 @@ float TiltTowards(glm::vec3 along) { return engine::Mathf::Rad2Deg * std::atan2(
 }  // namespace
 
 void AddBikeVisuals(const BikeVisualParts& parts) {
-    const Color paint(0.85f, 0.12f, 0.10f);
+    const Color paint = parts.paint;
     const Color dark(0.12f, 0.12f, 0.14f);
     const Color metal(0.6f, 0.6f, 0.62f);
     engine::GameObject& body = *parts.body;

@@ -1,6 +1,8 @@
 #pragma once
 // The look of the bike: frame, tank, seat, fork and tyres. Meshes only, no colliders, so the
 // ride is the same with or without them. The rider is built on its own (RiderRig).
+#include "platform/render/Color.h"
+
 namespace engine {
 class GameObject;
 }
@@ -15,6 +17,7 @@ struct BikeVisualParts {
     engine::GameObject* forkTubes = nullptr;     // at the front axle, turned with the bars
     engine::GameObject* swingArm = nullptr;      // at the arm's pivot
     engine::GameObject* rearSpring = nullptr;    // at the spring's top mount, squeezed along y
+    engine::Color paint{0.85f, 0.12f, 0.10f};    // tank and tail
 };
 
 void AddBikeVisuals(const BikeVisualParts& parts);
