@@ -8,6 +8,7 @@
 #include "ads/AdsIds.h"
 #include "ads/AdsManager.h"
 #include "ads/DeviceSettingsManager.h"
+#include "ads/CountryChecker.h"
 #include "services/InappReviewManager.h"
 #include "services/InternetCheck.h"
 #include "services/LumoAnalysisManager.h"
@@ -71,6 +72,9 @@ void BuildServiceObjects(engine::Scene& scene) {
         engine::DontDestroyOnLoad(attribution);
         attribution->AddComponent<services::TenjinSdkInitializer>();
     }
+    // One lookup per launch; an answer after the splash is lost with the scene, as on a phone.
+    scene.CreateGameObject("CountryChecker")->AddComponent<CountryCheck::CountryChecker>()->serviceHost =
+        engine::GameConfig::GetString("/countryLookupHost");
     // The first scene opens once per launch: the permission's count is a count of launches.
     scene.CreateGameObject("NotificationPermission")->AddComponent<services::Lumo_NotificationPermission>();
 }
