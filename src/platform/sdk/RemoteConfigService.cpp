@@ -1,6 +1,7 @@
 #include "platform/sdk/RemoteConfigService.h"
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -30,6 +31,7 @@ struct ServiceState {
     bool inFlight = false;
     std::thread worker;
     int generation = 0;  // answers of an earlier configuration are dropped
+    std::atomic<bool> cancel{false};  // ends a request in flight at shutdown
 };
 
 ServiceState& State() {
@@ -66,6 +68,7 @@ Answer ReadHttpSource(const std::string& source, const RemoteConfigSettings& set
     request.connectTimeout = std::min(settings.timeout, std::chrono::milliseconds(5000));
     request.maxBytes = settings.maxBytes;
     request.headers = {{"Accept", "application/json"}};
+    request.cancel = &State().cancel;
     const HttpResponse response = HttpClient::Perform(request);
     if (!response.transportOk) {
         answer.error = response.error;
@@ -143,8 +146,10 @@ void RemoteConfigService::Shutdown() {
         std::lock_guard lock(s.mutex);
         s.generation++;
         worker = std::move(s.worker);
+        s.cancel = true;
     }
-    if (worker.joinable()) worker.join();  // bounded by the request's time-out
+    if (worker.joinable()) worker.join();
+    s.cancel = false;
     std::lock_guard lock(s.mutex);
     s.settings = {};
     s.active.clear();

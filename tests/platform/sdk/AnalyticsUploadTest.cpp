@@ -61,6 +61,7 @@ void Fill(AnalyticsEventStore& store, int count) {
 class AnalyticsUpload : public ::testing::Test {
 protected:
     testsupport::TempFolder folder_;
+    std::atomic<bool> release_{false};  // outlives the server, which may still be answering
     LocalHttpServer server_;
     void TearDown() override { AnalyticsBackend::Shutdown(); }
 };
@@ -239,9 +240,8 @@ TEST_F(AnalyticsUpload, StoppingWithAGraceSendsWhatWaitsButNeverHangsOnADeadServ
     }
     EXPECT_EQ(store->Count(), 0u) << "sent on the way out";
 
-    std::atomic<bool> release{false};
-    server_.SetHandler([&](const httplib::Request&, httplib::Response& r) {
-        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    server_.SetHandler([this](const httplib::Request&, httplib::Response& r) {
+        while (!release_) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         r.status = 200;
     });
     Fill(*store, 3);
@@ -249,6 +249,6 @@ TEST_F(AnalyticsUpload, StoppingWithAGraceSendsWhatWaitsButNeverHangsOnADeadServ
     hanging.Start();
     ASSERT_TRUE(WaitFor([&] { return server_.RequestCount() > 1; }));
     hanging.Stop(std::chrono::milliseconds(50));  // returns although the server never answers
-    release = true;
+    release_ = true;
     EXPECT_EQ(store->Count(), 3u);
 }

@@ -25,6 +25,7 @@ bool Settle(const engine::SdkTask<T>& task) {
 
 class RemoteConfigServiceTest : public ::testing::Test {
 protected:
+    std::atomic<bool> release_{false};  // outlives the server, which may still be answering
     testsupport::LocalHttpServer server_;
     void SetUp() override {
         server_.Answer(200, R"({"b": true, "n": 12.5, "s": "text", "list": ["x"]})");
@@ -113,4 +114,19 @@ TEST(HttpClientTest, RefusesOtherSchemesAndCapsTheAnswer) {
     const auto whole = engine::HttpClient::Perform(request);
     EXPECT_TRUE(whole.ok());
     EXPECT_EQ(whole.body.size(), 3000u);
+}
+
+TEST_F(RemoteConfigServiceTest, ShuttingDownEndsAFetchInFlightAndDropsItsAnswer) {
+    server_.SetHandler([this](const httplib::Request&, httplib::Response& r) {
+        while (!release_) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        r.status = 200;
+        r.set_content(R"({"b": true})", "application/json");
+    });
+    auto fetch = RemoteConfigService::FetchAsync();
+    ASSERT_TRUE(testsupport::WaitFor([&] { return server_.RequestCount() == 1; }));
+    RemoteConfigService::Shutdown();  // returns although the server still holds its answer
+    release_ = true;
+    engine::MainThreadQueue::Drain();
+    EXPECT_FALSE(fetch.isDone()) << "an answer of the old configuration is never delivered";
+    EXPECT_TRUE(RemoteConfigService::AllValues().empty());
 }

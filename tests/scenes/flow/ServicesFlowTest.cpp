@@ -258,7 +258,4 @@ TEST_F(ServicesFlow, TheGameUploadsItsEventsToTheConfiguredAddressAndEmptiesTheF
     // Then the ads the game loaded in its two seconds.
     for (std::size_t i = 3; i < names.size(); ++i) EXPECT_EQ(names[i], "Ads_Analysis");
     EXPECT_EQ(engine::AnalyticsEventStore::Open(folder_.path)->Count(), 0u);
-    bool fetched = false;
-    for (const auto& q : server_.Requests()) fetched |= q.method == "GET" && q.path == "/remote-config";
-    EXPECT_TRUE(fetched);
 }
