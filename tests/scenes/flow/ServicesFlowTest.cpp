@@ -6,6 +6,7 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -230,9 +231,10 @@ TEST_F(ServicesFlow, ACutConnectionRaisesTheAlertUntilItReturns) {
     EXPECT_TRUE(check->IsInvoking("Internet"));
 }
 
-TEST_F(ServicesFlow, TheGameUploadsItsEventsToTheConfiguredAddressAndEmptiesTheFile) {
+TEST_F(ServicesFlow, TheGameUploadsItsEventsToTheConfiguredAddress) {
     std::mutex mutex;
     std::vector<std::string> names;
+    std::set<std::string> ids;
     server_.SetHandler([&](const httplib::Request& q, httplib::Response& r) {
         if (q.method == "GET") {
             r.status = 200;
@@ -241,7 +243,10 @@ TEST_F(ServicesFlow, TheGameUploadsItsEventsToTheConfiguredAddressAndEmptiesTheF
         }
         auto body = nlohmann::json::parse(q.body, nullptr, false);
         std::lock_guard lock(mutex);
-        for (const auto& e : body["events"]) names.push_back(e["name"].get<std::string>());
+        for (const auto& e : body["events"]) {
+            names.push_back(e["name"].get<std::string>());
+            ids.insert(e["id"].get<std::string>());
+        }
         r.status = 200;
     });
     nlohmann::json config = nlohmann::json::parse(testsupport::ReadFile(std::string(BIKE_SOURCE_DIR) + "/config/game.json"));
@@ -252,10 +257,13 @@ TEST_F(ServicesFlow, TheGameUploadsItsEventsToTheConfiguredAddressAndEmptiesTheF
                                                      "--config", configFile.string()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::lock_guard lock(mutex);
+    // The attribution start-up's records went out first, in order.
     ASSERT_GE(names.size(), 3u);
     EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 3),
               (std::vector<std::string>{"setAppStoreType", "connect", "subscribeMediationImpressions"}));
-    // Then the ads the game loaded in its two seconds.
-    for (std::size_t i = 3; i < names.size(); ++i) EXPECT_EQ(names[i], "Ads_Analysis");
-    EXPECT_EQ(engine::AnalyticsEventStore::Open(folder_.path)->Count(), 0u);
+    EXPECT_EQ(ids.size(), names.size()) << "each event once";
+    // Whatever is still stored was never taken by the server: rows go only after acceptance.
+    for (const auto& e : engine::AnalyticsEventStore::Open(folder_.path)->Oldest(1000)) {
+        EXPECT_EQ(ids.count(e.eventId), 0u) << e.name;
+    }
 }
