@@ -2,6 +2,7 @@
 // minimap and the traffic follow whoever the player is, on foot or on the bike.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "game/PoliceHandler.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/input/Input.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/math/Rotation.h"
 #include "platform/physics/Physics.h"
@@ -120,6 +122,36 @@ TEST_F(OpenWorldFlowTest, TheChaseCameraStaysOutOfTheBuildings) {
     }
     EXPECT_EQ(blocked, 0) << "frames with the bike hidden behind " << what;
     EXPECT_GT(glm::distance(engine::Camera::main()->transform().position(), ridden.position()), 1.5f);
+}
+
+// Up to 60 km/h along the street from the start, then a full steer held for a second: the bike
+// turns well short of the buildings' way, at most 40 degrees, and stays upright.
+TEST_F(OpenWorldFlowTest, AFullSteerAtSixtyTurnsAtMostFortyDegreesInASecond) {
+    BikePlaceholder* free = FreePlaceholder();
+    ASSERT_TRUE(free);
+    ASSERT_TRUE(WalkTo(*free));
+    ASSERT_TRUE(engine::ClickButtonByName("GetOnBikeButton"));
+    process_->Tick();
+    ASSERT_TRUE(Game().RiddenBike());
+    const engine::Transform& bike = Game().RiddenBike()->transform();
+    const auto* body = Game().RiddenBike()->GetComponent<engine::Rigidbody>();
+    const float target = 60.0f / 3.6f;
+    engine::Input::FeedKey(engine::KeyCode::W, true);
+    for (int frame = 0; frame < 60 * 10 && glm::length(body->velocity()) < target; ++frame) process_->Tick();
+    ASSERT_GE(glm::length(body->velocity()), target);
+    const float start = bike.eulerAngles().y;
+    engine::Input::FeedKey(engine::KeyCode::D, true);
+    float lowestUp = 1.0f;
+    for (int frame = 0; frame < 60; ++frame) {
+        engine::Input::FeedKey(engine::KeyCode::W, glm::length(body->velocity()) < target);
+        process_->Tick();
+        lowestUp = std::min(lowestUp, bike.up().y);
+    }
+    engine::Input::FeedKey(engine::KeyCode::D, false);
+    engine::Input::FeedKey(engine::KeyCode::W, false);
+    EXPECT_LE(std::abs(std::remainder(bike.eulerAngles().y - start, 360.0f)), 40.0f);
+    EXPECT_GT(lowestUp, 0.8f) << "leans, does not fall";
+    EXPECT_FALSE(Game().IsGameOver);
 }
 
 }  // namespace
