@@ -245,10 +245,12 @@ TEST_F(AnalyticsUpload, StoppingWithAGraceSendsWhatWaitsButNeverHangsOnADeadServ
         r.status = 200;
     });
     Fill(*store, 3);
+    const auto requestsBefore = server_.RequestCount();
     engine::AnalyticsUploader hanging(*store, settings);
     hanging.Start();
-    ASSERT_TRUE(WaitFor([&] { return server_.RequestCount() > 1; }));
+    ASSERT_TRUE(WaitFor([&] { return server_.RequestCount() > requestsBefore; }));
     hanging.Stop(std::chrono::milliseconds(50));  // returns although the server never answers
-    release_ = true;
+    // Checked before the server answers: an answer after the stop may rightly delete the rows.
     EXPECT_EQ(store->Count(), 3u);
+    release_ = true;
 }
