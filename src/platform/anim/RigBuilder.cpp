@@ -4,6 +4,7 @@
 
 #include "platform/anim/Rig.h"
 #include "platform/anim/RigConstraint.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 
 namespace engine {
@@ -20,7 +21,7 @@ std::vector<RigBuilder::Entry> RigBuilder::Collect() const {
     std::vector<Entry> out;
     for (Rig* rig : rigs) {
         if (!rig->isActiveAndEnabled()) continue;
-        for (RigConstraint* c : rig->Constraints()) out.push_back({c, rig->weight()});
+        for (RigConstraint* c : rig->Constraints()) out.push_back({c, rig});
     }
     return out;
 }
@@ -35,19 +36,33 @@ void RigBuilder::Remember(const std::vector<Entry>& entries) {
     }
 }
 
+const std::vector<RigBuilder::Entry>& RigBuilder::Entries() {
+    const unsigned long long version = Engine::Instance().structureVersion();
+    const bool sameLayers = std::equal(layers.begin(), layers.end(), entriesLayers_.begin(), entriesLayers_.end(),
+                                       [](const Ref<Rig>& a, const Ref<Rig>& b) { return a.get() == b.get(); });
+    if (!entriesValid_ || version != entriesVersion_ || !sameLayers) {
+        entries_ = Collect();
+        entriesLayers_ = layers;
+        entriesVersion_ = version;
+        entriesValid_ = true;
+        // Constraints added since the last build: their bones' pose now is their default.
+        Remember(entries_);
+        std::erase_if(defaults_, [](const DefaultPose& p) { return !p.transform; });
+    }
+    return entries_;
+}
+
 void RigBuilder::Build() {
     defaults_.clear();
-    std::vector<Entry> entries = Collect();
-    Remember(entries);
-    for (const Entry& e : entries) e.constraint->bound_ = false;
+    entriesValid_ = false;
+    for (const Entry& e : Entries()) e.constraint->bound_ = false;
 }
 
 void RigBuilder::Evaluate() {
-    std::vector<Entry> entries = Collect();
-    // Constraints added since the last build: their bones' pose now is their default.
-    Remember(entries);
-    std::erase_if(defaults_, [](const DefaultPose& p) { return !p.transform; });
-    for (const DefaultPose& p : defaults_) p.transform->SetLocalPositionAndRotation(p.localPosition, p.localRotation);
+    const std::vector<Entry>& entries = Entries();
+    for (const DefaultPose& p : defaults_) {
+        if (p.transform) p.transform->SetLocalPositionAndRotation(p.localPosition, p.localRotation);
+    }
     for (const Entry& e : entries) {
         if (!e.constraint->bound_) {
             e.constraint->Bind();
@@ -55,7 +70,7 @@ void RigBuilder::Evaluate() {
         }
     }
     for (const Entry& e : entries) {
-        float w = e.constraint->weight() * e.rigWeight;
+        float w = e.constraint->weight() * e.rig->weight();
         if (w > 0.0f) e.constraint->Solve(w);
     }
 }

@@ -41,13 +41,20 @@ private:
     };
     struct Entry {
         RigConstraint* constraint;
-        float rigWeight;
+        Rig* rig;
     };
 
     std::vector<Entry> Collect() const;
     void Remember(const std::vector<Entry>& entries);
+    // The constraints found under this object, looked for again only when the engine reports a
+    // change of make-up (or the layers list changed).
+    const std::vector<Entry>& Entries();
 
     std::vector<DefaultPose> defaults_;
+    std::vector<Entry> entries_;
+    std::vector<Ref<Rig>> entriesLayers_;
+    unsigned long long entriesVersion_ = 0;
+    bool entriesValid_ = false;
 };
 
 }  // namespace engine

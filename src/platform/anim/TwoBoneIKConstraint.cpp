@@ -34,16 +34,19 @@ void TwoBoneIKConstraint::SetChain(Transform& rootBone, Transform& midBone, Tran
     tip = &tipBone;
 }
 
-void TwoBoneIKConstraint::SolveChain(Transform& rootBone, Transform& midBone, Transform& tipBone, glm::vec3 goal,
-                                     const glm::vec3* pole) {
+glm::quat TwoBoneIKConstraint::SolveChain(Transform& rootBone, Transform& midBone, Transform& tipBone, glm::vec3 goal,
+                                          const glm::vec3* pole) {
+    // Each bone's world pose is read once; what turning the root does to the bones below it
+    // follows from the turn itself, without reading them back.
     const glm::vec3 a = rootBone.position();
     const glm::vec3 b = midBone.position();
     const glm::vec3 c = tipBone.position();
+    const glm::quat tipRotation = tipBone.rotation();
     const float upper = glm::length(b - a);
     const float lower = glm::length(c - b);
     const glm::vec3 toGoal = goal - a;
     const float distance = glm::length(toGoal);
-    if (upper < 1e-6f || lower < 1e-6f || distance < 1e-6f) return;
+    if (upper < 1e-6f || lower < 1e-6f || distance < 1e-6f) return tipRotation;
     const glm::vec3 dir = toGoal / distance;
 
     // Out of reach: straight at the goal; too close: as folded as the bones allow.
@@ -60,9 +63,14 @@ void TwoBoneIKConstraint::SolveChain(Transform& rootBone, Transform& midBone, Tr
     const glm::vec3 midGoal = a + dir * (upper * cosRoot) + bend * (upper * sinRoot);
     const glm::vec3 tipGoal = a + dir * reach;
 
-    rootBone.SetRotation(FromToRotation(b - a, midGoal - a) * rootBone.rotation());
-    const glm::vec3 midNow = midBone.position();
-    midBone.SetRotation(FromToRotation(tipBone.position() - midNow, tipGoal - midNow) * midBone.rotation());
+    const glm::quat rootTurn = FromToRotation(b - a, midGoal - a);
+    const glm::vec3 midNow = a + rootTurn * (b - a);
+    const glm::vec3 tipNow = a + rootTurn * (c - a);
+    const glm::quat midTurn = FromToRotation(tipNow - midNow, tipGoal - midNow) * rootTurn;
+    const glm::quat midRotation = midBone.rotation();
+    rootBone.SetRotation(rootTurn * rootBone.rotation());
+    midBone.SetRotation(midTurn * midRotation);
+    return glm::normalize(midTurn * tipRotation);
 }
 
 void TwoBoneIKConstraint::GetDrivenTransforms(std::vector<Transform*>& out) const {
@@ -86,8 +94,8 @@ void TwoBoneIKConstraint::Solve(float weight) {
         pole = glm::mix(m->position(), h->position(), Mathf::Clamp01(hintWeight));
         polePtr = &pole;
     }
-    SolveChain(*r, *m, *t, goalPosition, polePtr);
-    t->SetRotation(Slerp(t->rotation(), goal->rotation(), targetRotationWeight));
+    const glm::quat tipRotation = SolveChain(*r, *m, *t, goalPosition, polePtr);
+    t->SetRotation(Slerp(tipRotation, goal->rotation(), targetRotationWeight));
 
     if (weight >= 1.0f) return;
     r->SetLocalRotation(Slerp(r0, r->localRotation(), weight));

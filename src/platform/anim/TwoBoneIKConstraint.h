@@ -21,9 +21,10 @@ public:
 
     void SetChain(Transform& rootBone, Transform& midBone, Transform& tipBone);
 
-    // Turns root and mid so tip reaches `goal`, bending towards `pole` when given (world positions).
-    static void SolveChain(Transform& rootBone, Transform& midBone, Transform& tipBone, glm::vec3 goal,
-                           const glm::vec3* pole);
+    // Turns root and mid so tip reaches `goal`, bending towards `pole` when given (world positions);
+    // gives the tip's world rotation after the turns.
+    static glm::quat SolveChain(Transform& rootBone, Transform& midBone, Transform& tipBone, glm::vec3 goal,
+                                const glm::vec3* pole);
 
     void GetDrivenTransforms(std::vector<Transform*>& out) const override;
     void Solve(float weight) override;

@@ -1,6 +1,7 @@
 #include "platform/audio/AudioModule.h"
 
 #include "platform/audio/AudioListener.h"
+#include "platform/audio/ClipLibrary.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 
@@ -12,6 +13,8 @@ AudioModule::AudioModule(AudioSettings settings) {
         case AudioSettings::Output::Loopback: opened_ = AudioSystem::OpenLoopback(settings.loopbackSampleRate); break;
         case AudioSettings::Output::None: break;
     }
+    // Only a device that is heard needs the game's sounds; a silent run never makes them.
+    if (opened_ && settings.output == AudioSettings::Output::Default) ClipLibrary::WarmUp();
 }
 
 AudioModule::~AudioModule() {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <numbers>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -18,14 +19,15 @@ using synth::Envelope;
 constexpr int R = ClipLibrary::kSampleRate;
 constexpr float TwoPi = 2.0f * std::numbers::pi_v<float>;
 
-std::vector<float> Buffer(float seconds) { return std::vector<float>(static_cast<std::size_t>(seconds * R)); }
+int Count(float seconds) { return static_cast<int>(seconds * R); }
+std::vector<float> Buffer(float seconds) { return std::vector<float>(static_cast<std::size_t>(Count(seconds))); }
 float At(std::size_t i) { return static_cast<float>(i) / R; }
 
 // A one-shot: faded ends so it starts and stops without a click, then levelled.
-AudioClipPtr Finish(const char* name, std::vector<float> s, float peak) {
+std::vector<float> Finish(std::vector<float> s, float peak) {
     synth::FadeEdges(s, R / 500, R / 100);
     synth::Normalize(s, peak);
-    return AudioClip::Create(name, std::move(s), R);
+    return s;
 }
 
 // Harmonics of an engine's firing note, with the uneven beat of a twin.
@@ -36,7 +38,7 @@ float EngineTone(float phase, float beatPhase) {
     return v * (1.0f + 0.25f * std::sin(beatPhase));
 }
 
-AudioClipPtr Engine() {
+std::vector<float> Engine() {
     // One second of a 50 Hz note and its 25 Hz beat: whole cycles, so only the noise needs
     // the cross-fade to loop without a seam.
     const int overlap = R / 20;
@@ -51,10 +53,10 @@ AudioClipPtr Engine() {
     }
     synth::MakeLoop(s, overlap);
     synth::Normalize(s, 0.7f);
-    return AudioClip::Create("engine", std::move(s), R);
+    return s;
 }
 
-AudioClipPtr BikeStart() {
+std::vector<float> BikeStart() {
     // Starter whirr, catch, a rev up and settle to idle.
     auto s = Buffer(1.4f);
     synth::Noise noise(11);
@@ -70,10 +72,10 @@ AudioClipPtr BikeStart() {
     }
     synth::FadeEdges(s, R / 500, R / 5);
     synth::Normalize(s, 0.7f);
-    return AudioClip::Create("bikestart", std::move(s), R);
+    return s;
 }
 
-AudioClipPtr Crash() {
+std::vector<float> Crash() {
     auto s = Buffer(1.2f);
     synth::Noise noise(3);
     synth::LowPass body(3000.0f, R);
@@ -89,10 +91,10 @@ AudioClipPtr Crash() {
         v += 0.4f * n * (Envelope(t - 0.25f, 0.002f, 0.04f) + 0.6f * Envelope(t - 0.45f, 0.002f, 0.03f));
         s[i] = v;
     }
-    return Finish("crash", std::move(s), 0.85f);
+    return Finish(std::move(s), 0.85f);
 }
 
-AudioClipPtr Scratch(const char* name, float seconds, float centreHz, std::uint32_t seed) {
+std::vector<float> Scratch(float seconds, float centreHz, std::uint32_t seed) {
     auto s = Buffer(seconds);
     synth::Noise noise(seed);
     synth::Noise grit(seed * 31u + 5u);
@@ -104,19 +106,19 @@ AudioClipPtr Scratch(const char* name, float seconds, float centreHz, std::uint3
         float fade = std::clamp((seconds - t) / (0.6f * seconds), 0.0f, 1.0f);
         s[i] = band.Process(noise.Next()) * rough * std::min(t / 0.01f, 1.0f) * fade;
     }
-    return Finish(name, std::move(s), 0.6f);
+    return Finish(std::move(s), 0.6f);
 }
 
-AudioClipPtr Click() {
+std::vector<float> Click() {
     auto s = Buffer(0.05f);
     for (std::size_t i = 0; i < s.size(); ++i) {
         float t = At(i);
         s[i] = std::sin(TwoPi * 1800.0f * t) * std::exp(-t / 0.008f) + 0.3f * std::sin(TwoPi * 3600.0f * t) * std::exp(-t / 0.004f);
     }
-    return Finish("click", std::move(s), 0.6f);
+    return Finish(std::move(s), 0.6f);
 }
 
-AudioClipPtr Siren() {
+std::vector<float> Siren() {
     // One wail up and down in 2 s around 975 Hz: the phase gains whole cycles per period, so it loops.
     auto s = Buffer(2.0f);
     for (std::size_t i = 0; i < s.size(); ++i) {
@@ -126,10 +128,10 @@ AudioClipPtr Siren() {
         s[i] = std::sin(phase) + 0.25f * std::sin(3.0f * phase);
     }
     synth::Normalize(s, 0.6f);
-    return AudioClip::Create("siren", std::move(s), R);
+    return s;
 }
 
-AudioClipPtr Fanfare() {
+std::vector<float> Fanfare() {
     // A rising major arpeggio, the last note held.
     auto s = Buffer(1.6f);
     struct Note {
@@ -148,10 +150,10 @@ AudioClipPtr Fanfare() {
         }
         s[i] = v;
     }
-    return Finish("fanfare", std::move(s), 0.7f);
+    return Finish(std::move(s), 0.7f);
 }
 
-AudioClipPtr Footstep(const char* name, float thudHz, float cutoffHz, std::uint32_t seed) {
+std::vector<float> Footstep(float thudHz, float cutoffHz, std::uint32_t seed) {
     auto s = Buffer(0.15f);
     synth::Noise noise(seed);
     synth::LowPass scuff(cutoffHz, R);
@@ -159,10 +161,10 @@ AudioClipPtr Footstep(const char* name, float thudHz, float cutoffHz, std::uint3
         float t = At(i);
         s[i] = scuff.Process(noise.Next()) * Envelope(t, 0.002f, 0.03f) + 0.6f * std::sin(TwoPi * thudHz * t) * Envelope(t, 0.003f, 0.04f);
     }
-    return Finish(name, std::move(s), 0.6f);
+    return Finish(std::move(s), 0.6f);
 }
 
-AudioClipPtr Landing() {
+std::vector<float> Landing() {
     auto s = Buffer(0.35f);
     synth::Noise noise(17);
     synth::LowPass scuff(600.0f, R);
@@ -174,23 +176,41 @@ AudioClipPtr Landing() {
         s[i] = std::sin(thump) * Envelope(t, 0.003f, 0.08f) + 0.7f * n * Envelope(t, 0.002f, 0.06f) +
                0.3f * n * Envelope(t - 0.12f, 0.002f, 0.03f);
     }
-    return Finish("landing", std::move(s), 0.8f);
+    return Finish(std::move(s), 0.8f);
+}
+
+AudioClipPtr Lazy(const char* name, int samples, AudioClip::Synthesiser make) {
+    return AudioClip::CreateSynthesised(name, samples, R, std::move(make));
 }
 
 }  // namespace
 
+// Nothing is synthesised here: each clip is made on its first play, or ahead of it by WarmUp.
 ClipLibrary::ClipLibrary() {
-    clips_ = {Engine(),
-              BikeStart(),
-              Crash(),
-              Scratch("scratch1", 0.45f, 2500.0f, 21),
-              Scratch("scratch2", 0.6f, 1800.0f, 42),
-              Click(),
-              Siren(),
-              Fanfare(),
-              Footstep("footstep", 90.0f, 800.0f, 5),
-              Footstep("footstep2", 80.0f, 1000.0f, 9),
-              Landing()};
+    clips_ = {Lazy("engine", R, Engine),  // one second once looped
+              Lazy("bikestart", Count(1.4f), BikeStart),
+              Lazy("crash", Count(1.2f), Crash),
+              Lazy("scratch1", Count(0.45f), [] { return Scratch(0.45f, 2500.0f, 21); }),
+              Lazy("scratch2", Count(0.6f), [] { return Scratch(0.6f, 1800.0f, 42); }),
+              Lazy("click", Count(0.05f), Click),
+              Lazy("siren", Count(2.0f), Siren),
+              Lazy("fanfare", Count(1.6f), Fanfare),
+              Lazy("footstep", Count(0.15f), [] { return Footstep(90.0f, 800.0f, 5); }),
+              Lazy("footstep2", Count(0.15f), [] { return Footstep(80.0f, 1000.0f, 9); }),
+              Lazy("landing", Count(0.35f), Landing)};
+}
+
+ClipLibrary::~ClipLibrary() {
+    if (warmUp_.joinable()) warmUp_.join();
+}
+
+void ClipLibrary::WarmUp() {
+    const ClipLibrary& library = Instance();
+    std::lock_guard lock(library.warmUpMutex_);
+    if (library.warmUp_.joinable()) return;
+    library.warmUp_ = std::thread([&library] {
+        for (const AudioClipPtr& clip : library.clips_) clip->data();
+    });
 }
 
 const ClipLibrary& ClipLibrary::Instance() {

@@ -297,6 +297,7 @@ void MarkTree(GameObject* object, std::vector<GameObject*>& out) {
 
 void Engine::RequestDestroy(GameObject* object) {
     if (!object || object->IsDestroying()) return;
+    StructureChanged();
     std::vector<GameObject*> tree;
     MarkTree(object, tree);
     for (GameObject* o : tree) {
@@ -309,6 +310,7 @@ void Engine::RequestDestroy(GameObject* object) {
 
 void Engine::RequestDestroy(Component* component) {
     if (!component || component->IsDestroying()) return;
+    StructureChanged();
     component->MarkDestroying();
     StopRoutines(component);
     componentDestroyQueue_.push_back(component);
@@ -349,6 +351,7 @@ void Engine::ProcessDestroys() {
     std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return !OwnerAlive(d.handle); });
 
     while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        StructureChanged();
         std::vector<Component*> doomedComponents;
         doomedComponents.swap(componentDestroyQueue_);
         for (Component* c : doomedComponents) {

@@ -79,6 +79,12 @@ public:
     void BroadcastApplicationFocus(bool focused);
     void BroadcastApplicationPause(bool paused);
 
+    // Bumped whenever a hierarchy's make-up may have changed (components added, enabled, disabled
+    // or destroyed, objects activated, deactivated or re-parented), so code that caches what it
+    // found under an object knows when to look again.
+    unsigned long long structureVersion() const { return structureVersion_; }
+    void StructureChanged() { ++structureVersion_; }
+
     // For tests: the number of live components.
     std::size_t componentCount() const { return components_.size(); }
 
@@ -127,6 +133,7 @@ private:
     PassList updates_;
     PassList lateUpdates_;
     int passDepth_ = 0;
+    unsigned long long structureVersion_ = 0;
     std::vector<Component*> joinNextPass_;  // added while a pass ran: it starts with the next one
     int constructionDepth_ = 0;
     std::vector<Component*> pendingAwake_;

@@ -57,6 +57,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     c->gameObject_ = this;
     components_.push_back(std::move(component));
     Engine& engine = Engine::Instance();
+    engine.StructureChanged();
     engine.RegisterComponent(c);
     if (engine.constructing()) {
         engine.DeferAwake(c);
@@ -80,6 +81,7 @@ void GameObject::SetActive(bool active) {
 void GameObject::OnParentChanged() { RefreshActive(); }
 
 void GameObject::RefreshActive() {
+    Engine::Instance().StructureChanged();
     const Transform* parent = transform_.parent();
     bool now = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
     if (now != activeInHierarchy_) {

@@ -4,6 +4,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/math/Rotation.h"
 
@@ -20,27 +21,53 @@ void Transform::MarkWorldDirty() {
     for (Transform* child : children_) child->MarkWorldDirty();
 }
 
+namespace {
+// Translation, rotation and scale as one matrix, built directly rather than by multiplying.
+glm::mat4 Compose(glm::vec3 p, glm::quat q, glm::vec3 s) {
+    const glm::mat3 r = glm::mat3_cast(q);
+    return glm::mat4(glm::vec4(r[0] * s.x, 0.0f), glm::vec4(r[1] * s.y, 0.0f), glm::vec4(r[2] * s.z, 0.0f),
+                     glm::vec4(p, 1.0f));
+}
+
+// The inverse of Compose; a zero scale maps to zero, not infinity.
+glm::mat4 ComposeInverse(glm::vec3 p, glm::quat q, glm::vec3 s) {
+    auto inverse = [](float v) { return v == 0.0f ? 0.0f : 1.0f / v; };
+    const glm::vec3 is(inverse(s.x), inverse(s.y), inverse(s.z));
+    const glm::mat3 rt = glm::transpose(glm::mat3_cast(q));
+    const glm::mat3 m(rt[0] * is, rt[1] * is, rt[2] * is);
+    return glm::mat4(glm::vec4(m[0], 0.0f), glm::vec4(m[1], 0.0f), glm::vec4(m[2], 0.0f), glm::vec4(-(m * p), 1.0f));
+}
+}  // namespace
+
 void Transform::RefreshWorld() const {
     if (!worldDirty_) return;
-    const glm::mat4 rotation = glm::mat4_cast(localRotation_);
-    const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * rotation * glm::scale(glm::mat4(1.0f), localScale_);
-    auto safeInverse = [](float s) { return s == 0.0f ? 0.0f : 1.0f / s; };
-    const glm::vec3 inverseScale(safeInverse(localScale_.x), safeInverse(localScale_.y), safeInverse(localScale_.z));
-    const glm::mat4 localInverse = glm::scale(glm::mat4(1.0f), inverseScale) * glm::transpose(rotation) *
-                                   glm::translate(glm::mat4(1.0f), -localPosition_);
+    const glm::mat4 local = Compose(localPosition_, localRotation_, localScale_);
     if (parent_) {
         parent_->RefreshWorld();
         localToWorld_ = parent_->localToWorld_ * local;
-        worldToLocal_ = localInverse * parent_->worldToLocal_;
         worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
         worldScale_ = parent_->worldScale_ * localScale_;
     } else {
         localToWorld_ = local;
-        worldToLocal_ = localInverse;
         worldRotation_ = localRotation_;
         worldScale_ = localScale_;
     }
     worldDirty_ = false;
+    inverseDirty_ = true;
+}
+
+// Kept apart: far fewer callers map into local space than out of it.
+void Transform::RefreshInverse() const {
+    RefreshWorld();
+    if (!inverseDirty_) return;
+    const glm::mat4 local = ComposeInverse(localPosition_, localRotation_, localScale_);
+    if (parent_) {
+        parent_->RefreshInverse();
+        worldToLocal_ = local * parent_->worldToLocal_;
+    } else {
+        worldToLocal_ = local;
+    }
+    inverseDirty_ = false;
 }
 
 void Transform::SetLocalPosition(glm::vec3 p) {
@@ -113,7 +140,7 @@ glm::mat4 Transform::localToWorldMatrix() const {
 }
 
 glm::mat4 Transform::worldToLocalMatrix() const {
-    RefreshWorld();
+    RefreshInverse();
     return worldToLocal_;
 }
 
@@ -123,7 +150,7 @@ glm::vec3 Transform::TransformPoint(glm::vec3 p) const {
 }
 
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 p) const {
-    RefreshWorld();
+    RefreshInverse();
     return glm::vec3(worldToLocal_ * glm::vec4(p, 1.0f));
 }
 
@@ -136,7 +163,7 @@ glm::vec3 Transform::TransformVector(glm::vec3 v) const {
 }
 
 glm::vec3 Transform::InverseTransformVector(glm::vec3 v) const {
-    RefreshWorld();
+    RefreshInverse();
     return glm::mat3(worldToLocal_) * v;
 }
 
@@ -235,6 +262,7 @@ void Transform::SetSiblingIndex(int index) {
     std::erase(siblings, this);
     index = std::clamp(index, 0, static_cast<int>(siblings.size()));
     siblings.insert(siblings.begin() + index, this);
+    if (Engine* engine = Engine::Current()) engine->StructureChanged();  // the order of children is part of it
 }
 
 bool Transform::IsChildOf(const Transform* other) const {

@@ -90,6 +90,7 @@ private:
     // so marking stops at the first transform already stale.
     void MarkWorldDirty();
     void RefreshWorld() const;
+    void RefreshInverse() const;
     void LocalChanged();
 
     GameObject* gameObject_;
@@ -105,6 +106,7 @@ private:
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 worldScale_{1.0f};
     mutable bool worldDirty_ = true;
+    mutable bool inverseDirty_ = true;
 };
 
 }  // namespace engine
