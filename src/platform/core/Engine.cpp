@@ -141,6 +141,7 @@ void Engine::Tick(double realDeltaSeconds) {
 void Engine::RunFixedSteps() {
     // A tiny tolerance keeps float step lengths from losing a step to rounding.
     while (time_.fixedAccumulator + 1e-7 >= time_.fixedDeltaTime) {
+        const auto started = std::chrono::steady_clock::now();
         float dt = time_.fixedDeltaTime;
         time_.fixedAccumulator -= dt;
         time_.fixedTime += dt;
@@ -151,6 +152,7 @@ void Engine::RunFixedSteps() {
         time_.fixedStepCount++;
         RunRoutines(true);
         time_.inFixedTimeStep = false;
+        fixedStepTime_ += std::chrono::steady_clock::now() - started;
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The frame loop. One Engine is current at a time; the static facades (Time, SceneManager,
 // GameObject::Find, Application) act on it. Tests create their own and tick it by hand.
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -85,6 +86,10 @@ public:
     unsigned long long structureVersion() const { return structureVersion_; }
     void StructureChanged() { ++structureVersion_; }
 
+    // Wall time spent in fixed steps so far (FixedUpdate, physics, contacts, fixed-step routines),
+    // for benchmarks and frame-time readouts.
+    std::chrono::nanoseconds fixedStepTime() const { return fixedStepTime_; }
+
     // For tests: the number of live components.
     std::size_t componentCount() const { return components_.size(); }
 
@@ -134,6 +139,7 @@ private:
     PassList lateUpdates_;
     int passDepth_ = 0;
     unsigned long long structureVersion_ = 0;
+    std::chrono::nanoseconds fixedStepTime_{0};
     std::vector<Component*> joinNextPass_;  // added while a pass ran: it starts with the next one
     int constructionDepth_ = 0;
     std::vector<Component*> pendingAwake_;

@@ -59,6 +59,8 @@ FrameLoopResult RunFrameLoop(Engine& engine, RenderModule& render, const FrameLo
         if (options.beforeFrame) options.beforeFrame(clock);
         engine.Tick(delta);
         ++result.frames;
+        // The start-up benchmark times exec to this line.
+        if (result.frames == 1) Debug::Log("first frame presented");
         if (screenshot) clock += fixedDelta;
 
         if (screenshot && result.frames >= screenshotFrames) {

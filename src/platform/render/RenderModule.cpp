@@ -61,6 +61,7 @@ void RenderModule::Render() {
     m.target.Bind();
     m.scene.DrawMain();
     m.ui.Frame();
+    m.scene.Count(m.ui.triangles(), m.ui.drawCalls());
     m.target.Resolve();
     m.target.BlitToWindow();
     m.window->SwapBuffers();

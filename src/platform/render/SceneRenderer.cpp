@@ -102,6 +102,7 @@ void SceneRenderer::Prepare(int width, int height) {
             shadow_.Set("uModel", d.model);
             glBindVertexArray(d.mesh->vao);
             glDrawElements(GL_TRIANGLES, d.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+            Count(d.mesh->indexCount / 3);
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
         glDisable(GL_DEPTH_CLAMP);
@@ -130,6 +131,7 @@ void SceneRenderer::DrawSky() {
     }
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    Count(1);
     glDepthMask(GL_TRUE);
 }
 
@@ -207,6 +209,7 @@ void SceneRenderer::DrawObject(const Draw& d) {
     glFrontFace(glm::determinant(linear) < 0.0f ? GL_CCW : GL_CW);
     glBindVertexArray(d.mesh->vao);
     glDrawElements(GL_TRIANGLES, d.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    Count(d.mesh->indexCount / 3);
     glFrontFace(GL_CCW);
 }
 

@@ -30,6 +30,11 @@ public:
     // Sky and scene into the currently bound framebuffer.
     void DrawMain();
     const RenderStats& stats() const { return stats_; }
+    // Draws and the triangles they submitted, for the frame's counts.
+    void Count(long long triangles, int draws = 1) {
+        stats_.drawCalls += draws;
+        stats_.triangles += triangles;
+    }
 
 private:
     struct Draw {

@@ -85,7 +85,11 @@ void UiLayer::Frame() {
     // An overlay that threw may have left windows open; close them so Render() stays valid.
     overlays::DrawAll([] { ImGui::ErrorCheckEndFrameRecover(nullptr); });
     ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    ImDrawData* data = ImGui::GetDrawData();
+    ImGui_ImplOpenGL3_RenderDrawData(data);
+    drawCalls_ = 0;
+    triangles_ = data ? data->TotalIdxCount / 3 : 0;
+    for (int i = 0; data && i < data->CmdListsCount; ++i) drawCalls_ += data->CmdLists[i]->CmdBuffer.Size;
 }
 
 }  // namespace engine

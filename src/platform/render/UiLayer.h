@@ -17,10 +17,15 @@ public:
     void Shutdown();
     // NewFrame, every overlay, Render, draw into the bound framebuffer.
     void Frame();
+    // What the last Frame drew.
+    int drawCalls() const { return drawCalls_; }
+    long long triangles() const { return triangles_; }
 
 private:
     Window* window_ = nullptr;
     bool ready_ = false;
+    int drawCalls_ = 0;
+    long long triangles_ = 0;
 };
 
 }  // namespace engine

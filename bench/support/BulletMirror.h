@@ -1,0 +1,88 @@
+#pragma once
+// Bullet alone on exactly what a game world steps: a second Bullet world holding copies of the
+// platform world's bodies, colliders and six-axis joints (same shapes, masses, frictions,
+// filters, joint limits, springs and motors, same solver settings). While the game steps, a
+// recorder keeps, for every step, each body's state and the forces and torques the game applied
+// to it and each joint's drive settings; the mirror then steps the same steps from those states
+// with those inputs. The two timings are the game's whole step and Bullet's own share of it.
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
+
+namespace benchsupport {
+
+// What the game's step handed to Bullet, for one body.
+struct BodyInput {
+    btTransform transform;
+    btTransform interpolationTransform;
+    btVector3 linearVelocity, angularVelocity;
+    btVector3 interpolationLinearVelocity, interpolationAngularVelocity;
+    btVector3 force, torque;  // all the step's forces, gravity included
+    int activationState = 0;
+};
+
+// A joint's drive settings as the game left them for one step.
+struct JointInput {
+    btRotationalLimitMotor2 rotation[3];
+    btTranslationalLimitMotor2 translation;
+    btTransform frameA, frameB;
+    bool enabled = true;
+};
+
+struct StepInput {
+    std::vector<BodyInput> bodies;
+    std::vector<JointInput> joints;
+};
+
+// Records every step of `world` (through Bullet's pre-tick callback, which the platform leaves
+// unused) until stopped.
+class StepRecorder {
+public:
+    explicit StepRecorder(btDiscreteDynamicsWorld& world);
+    ~StepRecorder();
+    std::vector<StepInput> Take();
+
+private:
+    static void PreTick(btDynamicsWorld* world, btScalar step);
+    btDiscreteDynamicsWorld& world_;
+    std::vector<StepInput> steps_;
+};
+
+class BulletMirror {
+public:
+    // Copies what `source` holds now.
+    explicit BulletMirror(btDiscreteDynamicsWorld& source);
+    ~BulletMirror();
+    BulletMirror(const BulletMirror&) = delete;
+    BulletMirror& operator=(const BulletMirror&) = delete;
+
+    // True while `source` still holds the same objects and joints as when copied.
+    bool Matches(btDiscreteDynamicsWorld& source) const;
+    int bodyCount() const { return static_cast<int>(bodies_.size()); }
+    int jointCount() const { return static_cast<int>(joints_.size()); }
+
+    // Steps each recorded step from its recorded state with its recorded input; the time spent
+    // in Bullet's step alone.
+    std::chrono::nanoseconds Replay(const std::vector<StepInput>& steps, float dt);
+
+private:
+    static void PreTick(btDynamicsWorld* world, btScalar step);
+    void Restore(const StepInput& step);
+
+    btDefaultCollisionConfiguration configuration_;
+    btCollisionDispatcher dispatcher_{&configuration_};
+    btDbvtBroadphase broadphase_;
+    btSequentialImpulseConstraintSolver solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::vector<std::unique_ptr<btCollisionObject>> objects_;  // in the source's order
+    std::vector<btRigidBody*> bodies_;                         // the dynamic and kinematic ones, in order
+    std::vector<std::unique_ptr<btGeneric6DofSpring2Constraint>> joints_;
+    int sourceObjects_ = 0;
+    int sourceJoints_ = 0;
+    const StepInput* current_ = nullptr;
+};
+
+}  // namespace benchsupport
