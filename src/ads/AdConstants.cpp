@@ -2,6 +2,7 @@
 
 #include "platform/device/MemoryCollector.h"
 #include "platform/device/NetworkReachability.h"
+#include "platform/device/OsBridge.h"
 #include "platform/device/SystemInfo.h"
 #include "platform/store/PlayerPrefs.h"
 
@@ -51,8 +52,7 @@ void AdConstants::userHasRatedApp() {
 bool AdConstants::shouldDisplayCPMenu() { return engine::PlayerPrefs::GetInt("CP_Menu", 1) == 1; }
 
 bool AdConstants::checkPackageAppIsPresent(std::string_view packageName) {
-    (void)packageName;
-    return false;
+    return engine::OsBridge::IsPackageInstalled(packageName);
 }
 
 void AdConstants::EnableGC() {

@@ -40,7 +40,7 @@ public:
     static bool shouldDisplayRateMenu();
     static void userHasRatedApp();
     static bool shouldDisplayCPMenu();
-    // A desktop has no package manager to ask: no package is ever present.
+    // Asks the OS bridge (a desktop has no package manager: never present).
     static bool checkPackageAppIsPresent(std::string_view packageName);
     static void EnableGC();
 };

@@ -48,6 +48,9 @@ void BuildServiceObjects(engine::Scene& scene) {
         auto* ads = adObject->AddComponent<AdController>();
         ads->adStatus = engine::GameConfig::GetString("/ads/status", "Live") == "Test" ? AdController::AdStatus::Test
                                                                                       : AdController::AdStatus::Live;
+        // Beside the centred panels the medium rectangle shows with (result, pause, bike unlock).
+        ads->NativeBannerPos = AdController::AdViewPosition::CenterLeft;
+        ads->bannerPosition = AdController::AdViewPosition::BottomCenter;
         ads->hasUserConsent = Consent("adPersonalization") == engine::ConsentStatus::Granted;
         adObject->AddComponent<services::InappReviewManager>();
         adObject->AddComponent<DeviceSettingsManager>();

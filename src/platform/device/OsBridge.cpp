@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/device/DeviceProfile.h"
@@ -51,7 +52,14 @@ void OsBridge::RequestPermission(std::string_view permission, std::function<void
         ++s.requests[std::string(permission)];
     }
     Debug::Log(fmt::format("OS bridge: {} requested, the player answers {}", permission, PermissionStateName(answer)));
-    if (onResult) MainThreadQueue::Post([onResult = std::move(onResult), answer] { onResult(answer); });
+    // The system dialog takes the foreground as on a phone: the game is paused until it is answered.
+    Application::NotifyFocus(false);
+    Application::NotifyPause(true);
+    MainThreadQueue::Post([onResult = std::move(onResult), answer] {
+        Application::NotifyPause(false);
+        Application::NotifyFocus(true);
+        if (onResult) onResult(answer);
+    });
 }
 
 int OsBridge::RequestCount(std::string_view permission) {

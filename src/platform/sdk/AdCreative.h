@@ -12,6 +12,7 @@ struct AdCreative {
     Color background;
     Color accent;
     Color ink;              // text on the background
+    Color actionInk;        // text on the accent
     std::string product;    // "Turbo Karts"
     std::string tagline;    // "Race your friends today!"
     std::string action;     // "Install", "Play now"...

@@ -13,8 +13,8 @@ namespace engine {
 
 namespace {
 
-constexpr glm::vec2 kBannerSize{960.0f, 120.0f};  // a 320 x 40 strip at phone scale (ref px)
-constexpr glm::vec2 kMRecSize{600.0f, 500.0f};    // 300 x 250 at phone scale (ref px)
+constexpr glm::vec2 kBannerSize{960.0f, 110.0f};  // a 320 x 50 strip, scaled for a desktop window (ref px)
+constexpr glm::vec2 kMRecSize{450.0f, 375.0f};    // 300 x 250, scaled for a desktop window (ref px)
 
 glm::vec2 Anchor(AdViewPosition position) {
     switch (position) {
@@ -42,28 +42,32 @@ BannerAdView* BannerAdView::Show(bool mediumRectangle, AdViewPosition position, 
     const AdCreative art = MakeAdCreative(creativeSeed);
     const glm::vec2 size = mediumRectangle ? kMRecSize : kBannerSize;
     const glm::vec2 anchor = Anchor(position);
-    // Kept whole on screen: the anchor picks the edge, the centre sits half a size inside it.
-    const glm::vec2 centre{(0.5f - anchor.x) * size.x, (0.5f - anchor.y) * size.y};
-    Image* box = UiBuilder::CreateImage(root->transform(), "AdBox", anchor, centre, size, art.background);
+    // A rectangle's pivot is its anchor, so at offset 0 it sits whole inside that edge or corner.
+    Image* box = UiBuilder::CreateImage(root->transform(), "AdBox", anchor, {0.0f, 0.0f}, size, art.background);
     Transform& t = box->gameObject().transform();
-    UiBuilder::CreateText(t, "AdTag", "Ad · " + networkName, {0.0f, 1.0f}, {110.0f, -20.0f}, {200.0f, 32.0f}, 22.0f)
-        ->color = art.ink;
+    Text* tag = UiBuilder::CreateText(t, "AdTag", "Ad · " + networkName, {0.0f, 1.0f}, {14.0f, -8.0f},
+                                      {260.0f, 26.0f}, 18.0f);
+    tag->alignment = TextAnchor::MiddleLeft;
+    tag->color = art.ink;
     if (mediumRectangle) {
-        Image* art1 = UiBuilder::CreateImage(t, "AdArt", {0.5f, 0.5f}, {0.0f, 90.0f}, {200.0f, 200.0f}, art.accent);
-        art1->shape = ImageShape::Ellipse;
-        art1->raycastTarget = false;
-        UiBuilder::CreateText(t, "AdProduct", art.product, {0.5f, 0.5f}, {0.0f, -60.0f}, {560.0f, 70.0f}, 56.0f)
+        Image* sun = UiBuilder::CreateImage(t, "AdArt", {0.5f, 1.0f}, {0.0f, -40.0f}, {110.0f, 110.0f}, art.accent);
+        sun->shape = ImageShape::Ellipse;
+        sun->raycastTarget = false;
+        UiBuilder::CreateText(t, "AdProduct", art.product, {0.5f, 0.5f}, {0.0f, -12.0f}, {size.x - 40.0f, 56.0f}, 44.0f)
             ->color = art.ink;
-        UiBuilder::CreateText(t, "AdTagline", art.tagline, {0.5f, 0.5f}, {0.0f, -120.0f}, {560.0f, 40.0f}, 28.0f)
+        UiBuilder::CreateText(t, "AdTagline", art.tagline, {0.5f, 0.5f}, {0.0f, -62.0f}, {size.x - 40.0f, 36.0f}, 26.0f)
             ->color = art.ink;
-        Button* cta = UiBuilder::CreateButton(t, "AdViewButton", art.action, {0.5f, 0.0f}, {0.0f, 55.0f}, {300.0f, 70.0f});
+        Button* cta = UiBuilder::CreateButton(t, "AdViewButton", art.action, {0.5f, 0.0f}, {0.0f, 24.0f}, {240.0f, 64.0f});
         cta->GetComponent<Image>()->color = art.accent;
+        if (Text* label = cta->GetComponentInChildren<Text>()) label->color = art.actionInk;
     } else {
-        UiBuilder::CreateText(t, "AdProduct", art.product + " — " + art.tagline, {0.5f, 0.5f}, {-90.0f, -8.0f},
-                              {720.0f, 60.0f}, 38.0f)
-            ->color = art.ink;
-        Button* cta = UiBuilder::CreateButton(t, "AdViewButton", art.action, {1.0f, 0.5f}, {-110.0f, 0.0f}, {190.0f, 80.0f});
+        Text* line = UiBuilder::CreateText(t, "AdProduct", art.product + " — " + art.tagline, {0.0f, 0.5f},
+                                           {30.0f, -8.0f}, {size.x - 260.0f, 50.0f}, 32.0f);
+        line->alignment = TextAnchor::MiddleLeft;
+        line->color = art.ink;
+        Button* cta = UiBuilder::CreateButton(t, "AdViewButton", art.action, {1.0f, 0.5f}, {-20.0f, 0.0f}, {190.0f, 64.0f});
         cta->GetComponent<Image>()->color = art.accent;
+        if (Text* label = cta->GetComponentInChildren<Text>()) label->color = art.actionInk;
     }
     return view;
 }

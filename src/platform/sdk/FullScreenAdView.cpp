@@ -55,6 +55,7 @@ FullScreenAdView* FullScreenAdView::Show(FullScreenAdSpec spec) {
     Button* cta = UiBuilder::CreateButton(cardT, "AdCreativeButton", art.action, {0.5f, 0.0f}, {0.0f, 90.0f},
                                           {420.0f, 100.0f});
     cta->GetComponent<Image>()->color = art.accent;
+    if (Text* label = cta->GetComponentInChildren<Text>()) label->color = art.actionInk;
     cta->onClick.AddWiredListener([self] {
         if (self) self->Click();
     });
