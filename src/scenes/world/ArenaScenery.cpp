@@ -70,8 +70,12 @@ void BuildStartGantry(engine::Scene& scene, engine::Transform* parent, const Cou
     const float height = 7.0f;
     engine::Mesh towers;
     for (float side : {-1.0f, 1.0f}) {
-        WorldMeshes::AppendBox(towers, startLine.Side(side * halfSpan, height * 0.5f), {0.8f, height, 0.8f},
-                               Color(0.25f, 0.25f, 0.28f));
+        const glm::vec3 center = startLine.Side(side * halfSpan, height * 0.5f);
+        const glm::vec3 size{0.8f, height, 0.8f};
+        WorldMeshes::AppendBox(towers, center, size, Color(0.25f, 0.25f, 0.28f));
+        // Solid, so the ride cameras' wall test keeps them out of the towers.
+        AddBoxCollider(*scene.CreateGameObject(side < 0.0f ? "LeftTower" : "RightTower", &gantry->transform()), size,
+                       center);
     }
     AddMesh(*gantry, std::move(towers), Material::Solid(Color::White()));
     engine::GameObject* banner = scene.CreateGameObject("Banner", &gantry->transform());
