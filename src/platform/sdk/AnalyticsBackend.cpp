@@ -43,11 +43,15 @@ bool Granted(const BackendState& s, ConsentType type) {
     return it == s.consent.end() || it->second == ConsentStatus::Granted;
 }
 
-void Keep(std::string_view source, std::string_view name, const nlohmann::ordered_json& params) {
+void KeepText(std::string_view source, std::string_view name, std::string_view params) {
     BackendState& s = State();
     std::lock_guard lock(s.mutex);
-    StoreLocked(s).Append(source, name, params.dump());
+    StoreLocked(s).Append(source, name, params);
     if (s.uploader) s.uploader->Wake();
+}
+
+void Keep(std::string_view source, std::string_view name, const nlohmann::ordered_json& params) {
+    KeepText(source, name, params.dump());
 }
 
 }  // namespace
@@ -105,6 +109,10 @@ AnalyticsEventStore& AnalyticsBackend::Store() {
     BackendState& s = State();
     std::lock_guard lock(s.mutex);
     return StoreLocked(s);
+}
+
+void AnalyticsBackend::Record(std::string_view source, std::string_view name, std::string_view paramsJson) {
+    KeepText(source, name, paramsJson);
 }
 
 void AnalyticsBackend::SetConsent(const std::vector<std::pair<ConsentType, ConsentStatus>>& consent) {

@@ -57,7 +57,10 @@ public:
     static void Configure(const AnalyticsBackendSettings& settings);
     // Stops the uploader and closes the store (the next use starts an in-memory one).
     static void Shutdown();
+    // For reading (tests, tools) on the main loop; writers use Record, which is safe from any thread.
     static AnalyticsEventStore& Store();
+    // Keeps one record of a stand-in ("attribution", "review") as it is, consent aside.
+    static void Record(std::string_view source, std::string_view name, std::string_view paramsJson);
 
     static void SetConsent(const std::vector<std::pair<ConsentType, ConsentStatus>>& consent);
     static SdkTask<DependencyStatus> CheckAndFixDependenciesAsync();

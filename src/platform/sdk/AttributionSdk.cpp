@@ -35,7 +35,7 @@ void AttributionHandle::Record(std::string_view name, std::string params) {
         std::lock_guard lock(mutex_);
         calls_.emplace_back(name);
     }
-    AnalyticsBackend::Store().Append("attribution", name, params);
+    AnalyticsBackend::Record("attribution", name, params);
 }
 
 void AttributionHandle::SetAppStoreType(AppStoreType type) {

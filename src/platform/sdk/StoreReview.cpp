@@ -47,7 +47,7 @@ SdkTask<ReviewErrorCode> StoreReview::RequestReviewFlow() {
         ++requests;
         error = script.requestError;
     }
-    AnalyticsBackend::Store().Append("review", "requestReviewFlow",
+    AnalyticsBackend::Record("review", "requestReviewFlow",
                                      nlohmann::ordered_json{{"error", ReviewErrorName(error)}}.dump());
     MainThreadQueue::Post([task, error]() mutable { task.Complete(error); });
     return task;
@@ -61,7 +61,7 @@ SdkTask<ReviewLaunchResult> StoreReview::LaunchReviewFlow() {
         ++launches;
         result = {script.launchError, script.launchSuccess};
     }
-    AnalyticsBackend::Store().Append(
+    AnalyticsBackend::Record(
         "review", "launchReviewFlow",
         nlohmann::ordered_json{{"error", ReviewErrorName(result.error)}, {"success", result.success}}.dump());
     MainThreadQueue::Post([task, result]() mutable { task.Complete(result); });
