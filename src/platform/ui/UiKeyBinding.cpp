@@ -48,9 +48,16 @@ void UiKeyBinding::Poll() {
         EventSystem::PointerUp(PointerId(), CenterOf(gameObject()));
         return;
     }
-    if (!(Down(key) || Down(alternateKey))) return;
+    // A key that went down while a panel covered the widget presses it once the panel goes,
+    // if it is still held: holding W through a resume gives throttle.
+    if (!held) waitingForCover_ = false;
+    if (!(Down(key) || Down(alternateKey) || waitingForCover_)) return;
     glm::vec2 center = CenterOf(gameObject());
-    if (EventSystem::IsCovered(gameObject(), center)) return;
+    if (EventSystem::IsCovered(gameObject(), center)) {
+        waitingForCover_ = held;
+        return;
+    }
+    waitingForCover_ = false;
     EventSystem::PointerDownOn(PointerId(), gameObject(), center);
     // Pressed and released within one frame (a script's tap): a whole click at once.
     if (held) pressing_ = true;

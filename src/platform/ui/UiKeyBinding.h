@@ -1,8 +1,9 @@
 #pragma once
 // Lets a key press the widget this sits on: key down is a pointer down on it, key up a pointer
 // up and a click, so a keyboard plays every on-screen button (hold-to-throttle included).
-// A widget covered by a panel, or hidden, cannot be pressed by its key. A press held while its
-// widget is hidden ends when the widget shows again; a key still held then presses anew.
+// A widget covered by a panel, or hidden, cannot be pressed by its key; a key pressed while the
+// widget was covered presses it once uncovered if still held. A press held while its widget is
+// hidden ends when the widget shows again; a key still held then presses anew.
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -30,6 +31,7 @@ private:
     int PointerId() const;
     bool pressing_ = false;
     bool resumed_ = false;  // shown again since the last poll
+    bool waitingForCover_ = false;  // went down while covered and is still held
 };
 
 }  // namespace engine

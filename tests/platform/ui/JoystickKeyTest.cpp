@@ -157,6 +157,36 @@ TEST_F(JoystickKeyTest, KeyCannotPressAButtonCoveredByAPanel) {
     EXPECT_TRUE(log.empty());
 }
 
+// Throttle held while the pause panel goes away: the held key presses the button then, and a
+// key let go under the panel presses nothing.
+TEST_F(JoystickKeyTest, KeyHeldWhileItsPanelClosesPressesTheButtonOnceUncovered) {
+    std::vector<std::string> log;
+    Button* gas = UiBuilder::CreateButton(root(), "Gas", "G", {0.5f, 0.5f}, {0, 0}, {150, 150});
+    gas->gameObject().AddComponent<PointerRecorder>(log);
+    gas->gameObject().AddComponent<UiKeyBinding>(KeyCode::W);
+    Image* pause = UiBuilder::CreatePanel(root(), "PausePanel", Color::Black());
+    Input::FeedKey(KeyCode::W, true);
+    Frame();
+    Frame();
+    EXPECT_TRUE(log.empty());
+    pause->gameObject().SetActive(false);
+    Frame();
+    EXPECT_TRUE(gas->isPressed());
+    Input::FeedKey(KeyCode::W, false);
+    Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"r.down", "r.up", "r.click"}));
+
+    log.clear();
+    pause->gameObject().SetActive(true);
+    Input::FeedKey(KeyCode::W, true);
+    Frame();
+    Input::FeedKey(KeyCode::W, false);
+    Frame();
+    pause->gameObject().SetActive(false);
+    Frame();
+    EXPECT_TRUE(log.empty());
+}
+
 TEST_F(JoystickKeyTest, KeysSteerTheJoystickWhenNoPointerHoldsIt) {
     Joystick* stick = MakeStick();
     Input::FeedKey(KeyCode::D, true);
