@@ -1,6 +1,6 @@
 // One fixed step of 50 moving bodies (boxes, spheres and two jointed chains on a ground box)
 // through the physics platform, against Bullet stepping the same bodies directly. The platform
-// benchmark reports its time as a multiple of Bullet's ("vs_bullet").
+// benchmark reports its time as a multiple of Bullet's ("vs_bullet"), paired per repetition.
 #include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>
@@ -16,6 +16,7 @@
 #include "platform/physics/PhysicsModule.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "support/Median.h"
 
 namespace {
 
@@ -27,8 +28,6 @@ constexpr int kSpheres = 20;
 constexpr int kChains = 2;
 constexpr int kLinks = 5;
 constexpr int kWarmUpSteps = 5;
-
-double bulletNanosPerStep = 0.0;
 
 glm::vec3 BoxPosition(int i) { return {static_cast<float>(i % 5) * 1.5f - 3.0f, 1.0f + static_cast<float>(i / 5) * 1.2f, 0.0f}; }
 glm::vec3 SpherePosition(int i) { return {static_cast<float>(i % 5) * 1.5f - 3.0f, 1.0f + static_cast<float>(i / 5) * 1.2f, 4.0f}; }
@@ -127,31 +126,40 @@ void BuildPlatformScene() {
     }
 }
 
-void BM_BulletStep(benchmark::State& state) {
+// Paired: each repetition steps Bullet alone and then the platform the same number of steps,
+// and the ratio is taken within the repetition; the counters are medians over repetitions.
+void BM_PlatformVsBullet(benchmark::State& state) {
+    constexpr int kSteps = 50;
+    constexpr int kRepetitions = 15;
     BulletScene scene;
-    for (int i = 0; i < kWarmUpSteps; ++i) scene.world.stepSimulation(kStep, 0, kStep);
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) scene.world.stepSimulation(kStep, 0, kStep);
-    const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
-    bulletNanosPerStep = spent.count() / static_cast<double>(state.iterations());
-    state.counters["bodies"] = static_cast<double>(scene.bodies.size());
-}
-
-void BM_PlatformStep(benchmark::State& state) {
     Engine engine;
     PhysicsModule& physics = EnsurePhysics(engine);
     BuildPlatformScene();
-    for (int i = 0; i < kWarmUpSteps; ++i) physics.FixedStep(kStep);
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) physics.FixedStep(kStep);
-    const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
-    const double perStep = spent.count() / static_cast<double>(state.iterations());
+    for (int i = 0; i < kWarmUpSteps; ++i) {
+        scene.world.stepSimulation(kStep, 0, kStep);
+        physics.FixedStep(kStep);
+    }
+    std::vector<double> bullet, platform, ratio;
+    for (auto _ : state) {
+        for (int r = 0; r < kRepetitions; ++r) {
+            auto start = std::chrono::steady_clock::now();
+            for (int i = 0; i < kSteps; ++i) scene.world.stepSimulation(kStep, 0, kStep);
+            const std::chrono::duration<double, std::micro> b = std::chrono::steady_clock::now() - start;
+            start = std::chrono::steady_clock::now();
+            for (int i = 0; i < kSteps; ++i) physics.FixedStep(kStep);
+            const std::chrono::duration<double, std::micro> p = std::chrono::steady_clock::now() - start;
+            bullet.push_back(b.count() / kSteps);
+            platform.push_back(p.count() / kSteps);
+            ratio.push_back(p.count() / b.count());
+        }
+        state.SetIterationTime(benchsupport::Median(platform) * 1e-6);
+    }
     state.counters["bodies"] = kBoxes + kSpheres + kChains * kLinks;
-    if (bulletNanosPerStep > 0.0) state.counters["vs_bullet"] = perStep / bulletNanosPerStep;
+    state.counters["bullet_us"] = benchsupport::Median(bullet);
+    state.counters["platform_us"] = benchsupport::Median(platform);
+    state.counters["vs_bullet"] = benchsupport::Median(ratio);
 }
 
 }  // namespace
 
-// Bullet first: the platform benchmark divides by its time.
-BENCHMARK(BM_BulletStep)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlatformStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlatformVsBullet)->UseManualTime()->Iterations(1)->Unit(benchmark::kMicrosecond);

@@ -12,6 +12,7 @@
 #include "platform/input/InputModule.h"
 #include "platform/input/KeyCode.h"
 #include "platform/render/Overlay.h"
+#include "platform/render/RenderModule.h"
 #include "platform/render/Window.h"
 #include "platform/ui/ButtonLookup.h"
 #include "platform/ui/UiDraw.h"
@@ -51,9 +52,18 @@ InputScriptSink ScriptSink() {
     return sink;
 }
 
+namespace {
+// Opened by WindowAvailable, handed to the renderer by RunWindowed.
+std::unique_ptr<Window> openedWindow;
+}  // namespace
+
 bool WindowAvailable(const LaunchOptions& options, std::string& reason) {
-    // A screenshot may be taken without a display, through the offscreen driver.
-    return Window::Available(reason, !options.screenshot.empty());
+    // A screenshot may be taken without a display, through the offscreen driver; it needs no
+    // visible window, the frame is read from the renderer.
+    WindowOptions window;
+    window.hidden = !options.screenshot.empty();
+    openedWindow = Window::OpenIfAvailable(window, reason, !options.screenshot.empty());
+    return openedWindow != nullptr;
 }
 
 int RunWindowed(Engine& engine, const LaunchOptions& options, InputScriptPlayer* script) {
@@ -64,6 +74,7 @@ int RunWindowed(Engine& engine, const LaunchOptions& options, InputScriptPlayer*
     if (script) w.loop.beforeFrame = [script](double clock) { script->Advance(clock); };
     AddFontSetup([] { LoadUiFont(); });
     int uiOverlay = AddOverlay(0, DrawUi);
+    if (openedWindow) engine.AddModule<RenderModule>(std::move(openedWindow));
     int code = RunWindowLoop(engine, w);
     RemoveOverlay(uiOverlay);
     return code;

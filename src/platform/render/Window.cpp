@@ -231,17 +231,29 @@ void Window::HandleWindowEvent(const SDL_Event& event) {
     }
 }
 
-bool Window::Available(std::string& reason, bool allowOffscreen) {
+namespace {
+// False with a reason when SDL only found a driver that shows nothing and none was asked for.
+bool DisplayDriverUsable(std::string& reason, bool allowOffscreen) {
     if (!InitVideo(reason)) return false;
     std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     bool askedFor = asked && *asked;
-    if (IsHeadlessDriver(driver) && !allowOffscreen && !askedFor) {
-        reason = fmt::format("no display available (SDL fell back to its '{}' video driver)", driver);
-        QuitVideo();
-        return false;
-    }
+    const bool usable = !IsHeadlessDriver(driver) || allowOffscreen || askedFor;
+    if (!usable) reason = fmt::format("no display available (SDL fell back to its '{}' video driver)", driver);
     QuitVideo();
+    return usable;
+}
+}  // namespace
+
+std::unique_ptr<Window> Window::OpenIfAvailable(const WindowOptions& options, std::string& reason, bool allowOffscreen) {
+    if (!DisplayDriverUsable(reason, allowOffscreen)) return nullptr;
+    auto window = std::make_unique<Window>();
+    if (!window->Open(options, reason)) return nullptr;
+    return window;
+}
+
+bool Window::Available(std::string& reason, bool allowOffscreen) {
+    if (!DisplayDriverUsable(reason, allowOffscreen)) return false;
     Window probe;
     WindowOptions options;
     options.width = 64;

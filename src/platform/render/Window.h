@@ -62,6 +62,10 @@ public:
     // Whether a window can be opened here, tried with a small hidden window. Without
     // `allowOffscreen`, SDL's offscreen and dummy drivers count as "no display" unless
     // SDL_VIDEODRIVER asked for them.
+    // Opens the window when Available would say yes, in one go: the game's start needs no
+    // throw-away probe window before its own. Null with a reason otherwise.
+    static std::unique_ptr<Window> OpenIfAvailable(const WindowOptions& options, std::string& reason,
+                                                   bool allowOffscreen);
     static bool Available(std::string& reason, bool allowOffscreen);
 
 private:
