@@ -34,7 +34,7 @@ void BM_FixedStepVsBullet(benchmark::State& state, const std::string& scene) {
         state.SkipWithError("nobody rides");
         return;
     }
-    std::vector<double> game, frame, bullet, ratio, frameRatio;
+    std::vector<double> game, frame, bullet, ratio, frameRatio, gameContacts, bulletContacts;
     for (auto _ : state) {
         for (int r = 0; r < kRepetitions * 2 && static_cast<int>(ratio.size()) < kRepetitions; ++r) {
             BulletMirror mirror(harness.world());
@@ -57,6 +57,8 @@ void BM_FixedStepVsBullet(benchmark::State& state, const std::string& scene) {
             const double bulletMicros =
                 std::chrono::duration<double, std::micro>(mirror.Replay(steps, static_cast<float>(SceneHarness::kStep))).count() /
                 kStepsPerRepetition;
+            gameContacts.push_back(BulletMirror::ContactPoints(harness.world()));
+            bulletContacts.push_back(mirror.contactPoints());
             game.push_back(gameMicros);
             frame.push_back(frameMicros);
             bullet.push_back(bulletMicros);
@@ -75,6 +77,9 @@ void BM_FixedStepVsBullet(benchmark::State& state, const std::string& scene) {
     // The whole frame around the step (Update, LateUpdate, rig, cameras; no rendering headless).
     state.counters["frame_us"] = benchsupport::Median(frame);
     state.counters["frame_vs_bullet"] = benchsupport::Median(frameRatio);
+    // Contact points after the last step: the mirror meets what the game meets.
+    state.counters["contacts"] = benchsupport::Median(gameContacts);
+    state.counters["mirror_contacts"] = benchsupport::Median(bulletContacts);
     state.counters["bikes"] = harness.bikes();
     state.counters["bodies"] = BulletMirror(harness.world()).bodyCount();
 }

@@ -155,6 +155,13 @@ BulletMirror::~BulletMirror() {
     for (auto& o : objects_) world_->removeCollisionObject(o.get());
 }
 
+int BulletMirror::ContactPoints(btDiscreteDynamicsWorld& world) {
+    int points = 0;
+    btDispatcher* dispatcher = world.getDispatcher();
+    for (int i = 0; i < dispatcher->getNumManifolds(); ++i) points += dispatcher->getManifoldByIndexInternal(i)->getNumContacts();
+    return points;
+}
+
 bool BulletMirror::Matches(btDiscreteDynamicsWorld& source) const {
     return source.getCollisionObjectArray().size() == sourceObjects_ && source.getNumConstraints() == sourceJoints_;
 }

@@ -59,6 +59,10 @@ public:
     BulletMirror(const BulletMirror&) = delete;
     BulletMirror& operator=(const BulletMirror&) = delete;
 
+    // Contact points Bullet kept after the last step of `world`: the two worlds should agree.
+    static int ContactPoints(btDiscreteDynamicsWorld& world);
+    int contactPoints() { return ContactPoints(*world_); }
+
     // True while `source` still holds the same objects and joints as when copied.
     bool Matches(btDiscreteDynamicsWorld& source) const;
     int bodyCount() const { return static_cast<int>(bodies_.size()); }
