@@ -63,6 +63,8 @@ void BuildServiceObjects(engine::Scene& scene) {
         analytics->consentAdStorage = Consent("adStorage");
         analytics->adPlatformName = engine::GameConfig::GetString("/analytics/mediationPlatform", "mediation");
         analytics->adController = ads;
+        // Every paid impression goes to the analytics back end (and so analytics.db).
+        analytics->analyticsType = LumoAnalysisManager::AnalyticsType::FIREBASE;
         // Remote values are fetched once the back end has started, whatever its outcome.
         engine::Ref<LumoAnalysisManager> manager(analytics);
         analytics->OnFirebaseInitialized.AddWiredListener([manager] {

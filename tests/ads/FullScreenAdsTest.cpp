@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "AdControllerFixture.h"
 
 namespace adstest {
@@ -123,6 +125,79 @@ TEST_F(FullScreenAdsTest, ARewardIsPaidOnlyAtTheCloseOfAnAdWatchedToItsEnd) {
         EXPECT_TRUE(ads.CheckInterTimer());  // a rewarded close restarts the interstitial cap
         Run(5.0);
         EXPECT_EQ(rewards, c.rewards);
+        AdController::RemoveAllStaticListeners();
+        engine::Destroy(&ads.gameObject());
+        engine::Destroy(&facade.gameObject());
+        Run(kFrame);
+    }
+}
+
+enum class Outcome { Watched, NoFill, ClosedEarly, FocusLostDuringTheAd };
+
+struct TimeScaleCase {
+    MediationAdFormat format;
+    Outcome outcome;
+    float timeScale;  // before the ad
+};
+
+// Whatever happens around an ad, the game gets its time scale back, and its focus.
+TEST_F(FullScreenAdsTest, TheTimeScaleIsRestoredAfterEveryAdPath) {
+    std::vector<TimeScaleCase> cases;
+    for (MediationAdFormat f : {MediationAdFormat::Interstitial, MediationAdFormat::Rewarded, MediationAdFormat::AppOpen}) {
+        for (Outcome o : {Outcome::Watched, Outcome::NoFill, Outcome::ClosedEarly, Outcome::FocusLostDuringTheAd}) {
+            for (float scale : {1.0f, 0.5f}) cases.push_back({f, o, scale});
+        }
+    }
+    for (const TimeScaleCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << engine::MediationFormatKey(c.format) << " outcome "
+                                          << static_cast<int>(c.outcome) << " scale " << c.timeScale);
+        engine::MediationSdk::Reset();
+        AdConstants::ResetToDefaults();
+        Profile() = engine::MediationAdProfile{};
+        Profile().of(c.format).fill = c.outcome == Outcome::NoFill ? 0.0 : 1.0;
+        AdController& ads = Start();
+        AdsManager& facade = Facade();
+        JumpWallClock(60.0);
+        engine::Time::SetTimeScale(c.timeScale);
+        int completions = 0;
+        switch (c.format) {
+            case MediationAdFormat::Interstitial:
+                facade.ShowInterstitialAd("Intr_trck_mod_bikecrsh", false, [&] { ++completions; });
+                Run(2.1);
+                break;
+            case MediationAdFormat::Rewarded: facade.ShowRewardedAd("bike_get_env", [&] { ++completions; }); break;
+            default: ads.ShowAppLovinAppOpen("AppOpenOnResume"); break;
+        }
+        Run(0.2);
+        if (c.outcome == Outcome::NoFill) {
+            EXPECT_EQ(Showing(), nullptr);
+        } else {
+            ASSERT_NE(Showing(), nullptr);
+            EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+            if (c.outcome == Outcome::ClosedEarly) {
+                Run(engine::MediationAdProfile{}.of(c.format).closeAfterSeconds + 0.1);
+                Showing()->Close();
+            } else if (c.outcome == Outcome::FocusLostDuringTheAd) {
+                Run(0.5);
+                engine::Application::NotifyFocus(false);
+                engine::Application::NotifyPause(true);
+                Run(0.5);
+                engine::Application::NotifyPause(false);
+                engine::Application::NotifyFocus(true);
+            }
+            RunUntilClosed();
+        }
+        Run(0.5);
+        EXPECT_EQ(Showing(), nullptr);
+        EXPECT_FLOAT_EQ(engine::Time::timeScale(), c.timeScale);
+        EXPECT_TRUE(engine::Application::isFocused());
+        int expected = 0;
+        if (c.format == MediationAdFormat::Interstitial) expected = 1;
+        if (c.format == MediationAdFormat::Rewarded) {
+            expected = c.outcome == Outcome::Watched || c.outcome == Outcome::FocusLostDuringTheAd ? 1 : 0;
+        }
+        EXPECT_EQ(completions, expected);
+        engine::Time::SetTimeScale(1.0f);
         AdController::RemoveAllStaticListeners();
         engine::Destroy(&ads.gameObject());
         engine::Destroy(&facade.gameObject());

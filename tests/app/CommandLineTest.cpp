@@ -69,6 +69,9 @@ TEST(CommandLineTest, BadInputGivesOneClearErrorLineAndExitCodeTwo) {
     auto rawKey = data.Write("raw-key.json", "{\"bad\xff\xfe\r\nkey\": 1}");
     auto escapedKey = data.Write("escaped-key.json", R"({"bad\r\n\u001b[2Jkey": 1})");
     auto longKey = data.Write("long-key.json", R"([{"t": 1, "key": ")" + std::string(100000, 'K') + R"(", "down": true}])");
+    const auto adProfile = [&](const char* name, const std::string& profile) {
+        return data.Write(name, R"({"ads": {"profile": )" + profile + "}}").string();
+    };
     const std::string dir = data.path.string();
     struct Case {
         std::vector<std::string> args;
@@ -104,6 +107,12 @@ TEST(CommandLineTest, BadInputGivesOneClearErrorLineAndExitCodeTwo) {
         {{"--device-profile", escapedKey.string()}, R"(unknown key "bad\r\n\x1B[2Jkey")"},
         {{"--input", longKey.string()}, "(100000 bytes)"},
         {{"--scene", "Split\nScene\r"}, R"(unknown scene "Split\nScene\r")"},
+        // An ad profile the mediation stand-in could not answer from.
+        {{"--config", adProfile("fill.json", R"({"fill": 2})")}, "ad profile fill must be true, false or a chance"},
+        {{"--config", adProfile("late.json", R"({"rewarded": {"loadSeconds": -1}})")}, "ad profile rewarded.loadSeconds"},
+        {{"--config", adProfile("typo.json", R"({"interstitial": {"fil": 1}})")}, R"(unknown key ad profile interstitial."fil")"},
+        {{"--config", adProfile("code.json", R"({"errorCode": "NO FILL"})")}, "ad profile errorCode must be a name"},
+        {{"--config", adProfile("profile-list.json", "[]")}, "ad profile must be an object"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"--headless", "--data-dir", dir};

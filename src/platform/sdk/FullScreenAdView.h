@@ -38,6 +38,7 @@ public:
     // As the close button: ignored until the button shows, and after the first close.
     void Close();
     void Click();
+    const FullScreenAdSpec& spec() const { return spec_; }
     double elapsed() const { return elapsed_; }
     bool completed() const { return completed_; }
     bool closeShown() const;

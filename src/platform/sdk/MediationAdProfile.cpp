@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/core/QuotedText.h"
+
 namespace engine {
 
 namespace {
@@ -73,7 +75,7 @@ bool ReadFormatKey(const std::string& key, const nlohmann::json& v, const std::s
         p.reward = v.get<bool>();
         return true;
     }
-    error = "unknown key " + where;
+    error = "unknown key " + prefix + Quoted(key);
     return false;
 }
 
@@ -148,7 +150,7 @@ bool ParseMediationAdProfile(const nlohmann::json& json, MediationAdProfile& out
         const int index = FormatIndex(it.key());
         if (index < 0) continue;
         if (!it->is_object()) {
-            error = "ad profile " + it.key() + " must be an object";
+            error = "ad profile " + Quoted(it.key()) + " must be an object";
             return false;
         }
         for (auto f = it->begin(); f != it->end(); ++f) {

@@ -212,11 +212,13 @@ MediationAdEvents& MediationSdk::Events(MediationAdFormat format) { return S().e
 
 void MediationSdk::Reset() {
     State& s = S();
-    if (s.showing) Destroy(&s.showing->gameObject());
-    for (auto& [key, unit] : s.units) {
-        if (unit.view) Destroy(&unit.view->gameObject());
+    if (Engine::Current()) {
+        if (s.showing) Destroy(&s.showing->gameObject());
+        for (auto& [key, unit] : s.units) {
+            if (unit.view) Destroy(&unit.view->gameObject());
+        }
+        if (s.host) Destroy(s.host.get());
     }
-    if (s.host) Destroy(s.host.get());
     for (MediationAdEvents& e : s.events) e.RemoveAllListeners();
     OnSdkInitialized.RemoveAllListeners();
     s.profile = MediationAdProfile{};
