@@ -63,7 +63,10 @@ protected:
     testsupport::TempFolder folder_;
     std::atomic<bool> release_{false};  // outlives the server, which may still be answering
     LocalHttpServer server_;
-    void TearDown() override { AnalyticsBackend::Shutdown(); }
+    void TearDown() override {
+        release_ = true;  // a test that stopped early must not leave the server's handler waiting
+        AnalyticsBackend::Shutdown();
+    }
 };
 
 }  // namespace
