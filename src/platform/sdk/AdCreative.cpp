@@ -41,7 +41,9 @@ AdCreative MakeAdCreative(std::uint32_t seed) {
     if (accentHue >= 1.0f) accentHue -= 1.0f;
     c.accent = Hue(accentHue, 0.8f, 0.95f);
     c.ink = Color(0.97f, 0.97f, 0.97f, 1.0f);
-    c.actionInk = Color(0.08f, 0.08f, 0.1f, 1.0f);  // the accent is always bright
+    // Dark text on a light accent, light text on a dark one.
+    const float light = 0.2126f * c.accent.r + 0.7152f * c.accent.g + 0.0722f * c.accent.b;
+    c.actionInk = light > 0.5f ? Color(0.08f, 0.08f, 0.1f, 1.0f) : c.ink;
     c.product = std::string(pick(kFirst)) + " " + pick(kSecond);
     c.tagline = pick(kTaglines);
     c.action = pick(kActions);

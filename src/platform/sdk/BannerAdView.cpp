@@ -61,7 +61,7 @@ BannerAdView* BannerAdView::Show(bool mediumRectangle, AdViewPosition position, 
         cta->GetComponent<Image>()->color = art.accent;
         if (Text* label = cta->GetComponentInChildren<Text>()) label->color = art.actionInk;
     } else {
-        Text* line = UiBuilder::CreateText(t, "AdProduct", art.product + " — " + art.tagline, {0.0f, 0.5f},
+        Text* line = UiBuilder::CreateText(t, "AdProduct", art.product + " - " + art.tagline, {0.0f, 0.5f},
                                            {30.0f, -8.0f}, {size.x - 260.0f, 50.0f}, 32.0f);
         line->alignment = TextAnchor::MiddleLeft;
         line->color = art.ink;

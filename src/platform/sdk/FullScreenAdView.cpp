@@ -63,11 +63,12 @@ FullScreenAdView* FullScreenAdView::Show(FullScreenAdSpec spec) {
     const std::string tag = fmt::format("Ad · {} · {}", s.formatName, s.networkName);
     UiBuilder::CreateText(backT, "AdTag", tag, {0.0f, 1.0f}, {260.0f, -45.0f}, {480.0f, 50.0f}, 30.0f)->alignment =
         TextAnchor::MiddleLeft;
-    view->countdown_ = UiBuilder::CreateText(backT, "AdCountdown", "", {1.0f, 1.0f}, {-520.0f, -45.0f},
+    view->countdown_ = UiBuilder::CreateText(backT, "AdCountdown", "", {1.0f, 1.0f}, {-560.0f, -45.0f},
                                              {520.0f, 50.0f}, 32.0f);
     view->countdown_->alignment = TextAnchor::MiddleRight;
+    const float closeWidth = s.rewarded ? 330.0f : 220.0f;  // room for "Skip (no reward)"
     Button* close = UiBuilder::CreateButton(backT, "AdCloseButton", "Close", {1.0f, 1.0f}, {-130.0f, -45.0f},
-                                            {220.0f, 70.0f});
+                                            {closeWidth, 70.0f});
     close->onClick.AddWiredListener([self] {
         if (self) self->Close();
     });
