@@ -7,8 +7,10 @@
 #include "ads/AdController.h"
 #include "ads/AdsIds.h"
 #include "ads/AdsManager.h"
+#include "ads/AppOpenAdMobManager.h"
 #include "ads/CountryChecker.h"
 #include "ads/DeviceSettingsManager.h"
+#include "ads/LumoAdmob.h"
 #include "services/InappReviewManager.h"
 #include "services/InternetCheck.h"
 #include "services/LumoAnalysisManager.h"
@@ -35,6 +37,21 @@ void ReadAdIds() {
     ids.mrec = engine::GameConfig::GetString("/ads/mrecUnit");
     ids.appOpen = engine::GameConfig::GetString("/ads/appOpenUnit");
     ids.tenjinKey = engine::GameConfig::GetString("/attribution/key");
+}
+
+// The second ad network's banner and app-open managers. They live for the process: the banner
+// stands in for the mediation banner in every scene, and the app-open ad is for returns to the
+// foreground, which a manager of the splash alone would never see.
+void BuildAdNetworkManagers(engine::Scene& scene) {
+    engine::GameObject* object = scene.CreateGameObject("AdNetworkManagers");
+    engine::DontDestroyOnLoad(object);
+    auto* banner = object->AddComponent<LumoAdmob>();
+    banner->bannerID = engine::GameConfig::GetString("/ads/networkBannerUnit");
+    banner->useBanner = engine::GameConfig::GetBool("/ads/networkBanner", true) && !banner->bannerID.empty();
+    auto* appOpen = object->AddComponent<AppOpenAdMobManager>();
+    appOpen->adStatus = engine::GameConfig::GetString("/ads/status", "Live") == "Test" ? AdController::AdStatus::Test
+                                                                                     : AdController::AdStatus::Live;
+    appOpen->adUnitId = engine::GameConfig::GetString("/ads/networkAppOpenUnit", AppOpenAdMobManager::kTestAppOpenUnit);
 }
 
 }  // namespace
@@ -77,6 +94,7 @@ void BuildServiceObjects(engine::Scene& scene) {
         engine::DontDestroyOnLoad(attribution);
         attribution->AddComponent<services::TenjinSdkInitializer>();
     }
+    if (!LumoAdmob::instance) BuildAdNetworkManagers(scene);
     // One lookup per launch; an answer after the splash is lost with the scene, as on a phone.
     scene.CreateGameObject("CountryChecker")->AddComponent<CountryCheck::CountryChecker>()->serviceHost =
         engine::GameConfig::GetString("/countryLookupHost");

@@ -41,6 +41,7 @@ void TenjinAdMobIntegration::Listen(const std::shared_ptr<engine::AdNetworkAd>& 
 TENJIN_LISTEN(ListenForAppOpenViewImpressions, "error parsing appOpen impression ")
 TENJIN_LISTEN(ListenForBannerViewImpressions, "error parsing bannerView impression ")
 TENJIN_LISTEN(ListenForAdaptiveBannerViewImpressions, "error parsing bannerView impression ")
+TENJIN_LISTEN(ListenForNativeAdImpressions, "error parsing nativeAd impression ")
 TENJIN_LISTEN(ListenForMRecViewImpressions, "error parsing mrecView impression ")
 TENJIN_LISTEN(ListenForInterstitialAdStaticImpressions, "error parsing interstitialAd static impression ")
 TENJIN_LISTEN(ListenForInterstitialAdVideoImpressions, "error parsing interstitialAd video impression ")

@@ -18,6 +18,7 @@ public:
     static void ListenForAppOpenViewImpressions(const std::shared_ptr<engine::AdNetworkAd>& ad, const std::string& adUnitId, Callback callback);
     static void ListenForBannerViewImpressions(const std::shared_ptr<engine::AdNetworkAd>& ad, const std::string& adUnitId, Callback callback);
     static void ListenForAdaptiveBannerViewImpressions(const std::shared_ptr<engine::AdNetworkAd>& ad, const std::string& adUnitId, Callback callback);
+    static void ListenForNativeAdImpressions(const std::shared_ptr<engine::AdNetworkAd>& ad, const std::string& adUnitId, Callback callback);
     static void ListenForMRecViewImpressions(const std::shared_ptr<engine::AdNetworkAd>& ad, const std::string& adUnitId, Callback callback);
     static void ListenForInterstitialAdStaticImpressions(const std::shared_ptr<engine::AdNetworkAd>& ad, const std::string& adUnitId, Callback callback);
     static void ListenForInterstitialAdVideoImpressions(const std::shared_ptr<engine::AdNetworkAd>& ad, const std::string& adUnitId, Callback callback);

@@ -43,6 +43,7 @@ void TenjinSdkInitializer::TenjinConnect() {
 TENJIN_FORWARD(AdmobAppOpenSubscription, "AppOpen", ListenForAppOpenViewImpressions)
 TENJIN_FORWARD(AdmobBannerSubscription, "BannerView", ListenForBannerViewImpressions)
 TENJIN_FORWARD(AdmobAdaptiveBannerViewSubscription, "AdaptiveBannerView", ListenForAdaptiveBannerViewImpressions)
+TENJIN_FORWARD(AdmobNativeAdSubscription, "NativeAd", ListenForNativeAdImpressions)
 TENJIN_FORWARD(AdmobMRecSubscription, "MRecView", ListenForMRecViewImpressions)
 TENJIN_FORWARD(AdmobInterstitialStaticSubscription, "InterstitialStatic", ListenForInterstitialAdStaticImpressions)
 TENJIN_FORWARD(AdmobInterstitialVideoSubscription, "InterstitialVideo", ListenForInterstitialAdVideoImpressions)

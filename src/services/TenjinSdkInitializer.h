@@ -27,6 +27,7 @@ public:
     void AdmobAppOpenSubscription(const std::shared_ptr<engine::AdNetworkAd>& ad, const std::string& adUnitId);
     void AdmobBannerSubscription(const std::shared_ptr<engine::AdNetworkAd>& ad, const std::string& adUnitId);
     void AdmobAdaptiveBannerViewSubscription(const std::shared_ptr<engine::AdNetworkAd>& ad, const std::string& adUnitId);
+    void AdmobNativeAdSubscription(const std::shared_ptr<engine::AdNetworkAd>& ad, const std::string& adUnitId);
     void AdmobMRecSubscription(const std::shared_ptr<engine::AdNetworkAd>& ad, const std::string& adUnitId);
     void AdmobInterstitialStaticSubscription(const std::shared_ptr<engine::AdNetworkAd>& ad, const std::string& adUnitId);
     void AdmobInterstitialVideoSubscription(const std::shared_ptr<engine::AdNetworkAd>& ad, const std::string& adUnitId);

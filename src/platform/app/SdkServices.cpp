@@ -4,6 +4,7 @@
 
 #include "platform/app/GameConfig.h"
 #include "platform/core/Debug.h"
+#include "platform/sdk/AdNetworkSdk.h"
 #include "platform/sdk/AnalyticsBackend.h"
 #include "platform/sdk/AttributionSdk.h"
 #include "platform/sdk/MediationSdk.h"
@@ -46,10 +47,20 @@ bool ConfigureAdProfile(std::string& error) {
     if (config.contains(pointer) && !ParseMediationAdProfile(config.at(pointer), profile, error)) return false;
     MediationSdk::Reset();
     MediationSdk::SetProfile(profile);
+    // The second ad network answers from a profile of the same shape; without one, the defaults.
+    MediationAdProfile network;
+    const auto networkPointer = nlohmann::json::json_pointer("/ads/networkProfile");
+    if (config.contains(networkPointer) && !ParseMediationAdProfile(config.at(networkPointer), network, error)) {
+        error = "network " + error;
+        return false;
+    }
+    AdNetworkSdk::Reset();
+    AdNetworkSdk::SetProfile(network);
     return true;
 }
 
 void StopSdkServices() {
+    AdNetworkSdk::Reset();
     MediationSdk::Reset();
     RemoteConfigService::Shutdown();
     AnalyticsBackend::Shutdown();

@@ -17,6 +17,7 @@ std::atomic<bool> focused{true};
 std::atomic<bool> headless{false};
 std::atomic<bool> quit{false};
 std::atomic<bool> debugKeys{false};
+std::atomic<bool> adCover{false};
 }  // namespace
 
 int Application::targetFrameRate() { return targetFps; }
@@ -32,6 +33,8 @@ void Application::SetDebugKeysEnabled(bool enabled) { debugKeys = enabled; }
 void Application::Quit() { quit = true; }
 bool Application::quitRequested() { return quit; }
 void Application::ResetQuit() { quit = false; }
+void Application::SetCoveredByAd(bool covered) { adCover = covered; }
+bool Application::coveredByAd() { return adCover; }
 
 void Application::NotifyFocus(bool f) {
     focused = f;

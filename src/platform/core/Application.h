@@ -23,6 +23,10 @@ public:
     // Delivers focus and pause changes to every component (OnApplicationFocus/Pause).
     static void NotifyFocus(bool focused);
     static void NotifyPause(bool paused);
+    // Set while a full-screen ad of the game's own covers it: the pause and focus changes it
+    // sends are the game's activity being covered, not the process leaving the foreground.
+    static void SetCoveredByAd(bool covered);
+    static bool coveredByAd();
 };
 
 }  // namespace engine

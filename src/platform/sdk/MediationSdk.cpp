@@ -116,6 +116,7 @@ void CoverGame() {
     State& s = S();
     s.timeScaleToRestore = Time::timeScale();
     Time::SetTimeScale(0.0f);
+    Application::SetCoveredByAd(true);
     Application::NotifyFocus(false);
     Application::NotifyPause(true);
 }
@@ -125,6 +126,7 @@ void UncoverGame() {
     Time::SetTimeScale(s.timeScaleToRestore);
     Application::NotifyPause(false);
     Application::NotifyFocus(true);
+    Application::SetCoveredByAd(false);
 }
 
 const char* FullScreenName(MediationAdFormat format) {
@@ -219,6 +221,7 @@ void MediationSdk::Reset() {
         }
         if (s.host) Destroy(s.host.get());
     }
+    if (s.fullScreenOpen) Application::SetCoveredByAd(false);
     for (MediationAdEvents& e : s.events) e.RemoveAllListeners();
     OnSdkInitialized.RemoveAllListeners();
     s.profile = MediationAdProfile{};

@@ -103,6 +103,8 @@ Suspension AddSuspension(engine::GameObject& root) {
 void BuildBike(engine::GameObject& root, const BikePrefabOptions& options) {
     using namespace TarvelScripts;
     root.layer = kIgnoreRaycast;
+    // The ad boards know the player's bike by it; AI riders pass them unseen.
+    if (!options.isAI) root.tag = "Player";
     auto* rb = root.AddComponent<engine::Rigidbody>();
     rb->SetMass(bike::kBodyMass);
     rb->SetDrag(bike::kBodyDrag);

@@ -1,6 +1,9 @@
 #include "scenes/world/AdBoard.h"
 
+#include "ads/NativeAdExitHandler.h"
+#include "platform/app/GameConfig.h"
 #include "platform/core/GameObject.h"
+#include "platform/sdk/NativeAdHolder.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/LayerMask.h"
 #include "scenes/world/WorldColliders.h"
@@ -45,6 +48,14 @@ engine::GameObject* BuildAdBoard(engine::Scene& scene, engine::Transform* parent
     engine::Material look = engine::Material::Solid(engine::Color::White());
     look.emission = 0.25f;
     AddMesh(*panel, std::move(face), look);
+
+    // The native ad: fetched when a rider enters the volume, drawn over the face.
+    auto* holder = board->AddComponent<engine::NativeAdHolder>();
+    holder->adUnitId = engine::GameConfig::GetString("/ads/networkNativeUnit");
+    holder->face = panel;
+    holder->faceSize = {shape.panelWidth - 2.0f * kFrame, shape.panelHeight - 2.0f * kFrame};
+    holder->faceOffset = {0.0f, 0.0f, kPanelDepth * 0.5f + 0.03f};
+    board->AddComponent<NativeAdExitHandler>();
     return board;
 }
 
