@@ -5,6 +5,7 @@
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/Time.h"
 #include "platform/sdk/FullScreenAdView.h"
+#include "platform/sdk/MediationSdk.h"
 
 namespace engine {
 
@@ -55,8 +56,10 @@ void AdNetworkAppOpenAd::Show() {
         });
     };
     const MediationFormatProfile p = AdNetworkSdk::FormatProfile(AdNetworkFormat::AppOpen);
-    if (!CanShowAd() || showing || !p.displayError.empty()) {
-        const std::string why = !CanShowAd() ? "The ad has already been shown." : showing ? "Another ad is showing." : p.displayError;
+    // Never over another full-screen ad, its own network's or the mediation SDK's.
+    const bool covered = showing || MediationSdk::ShowingFullScreenAd();
+    if (!CanShowAd() || covered || !p.displayError.empty()) {
+        const std::string why = !CanShowAd() ? "The ad has already been shown." : covered ? "Another ad is showing." : p.displayError;
         later([why](AdNetworkAppOpenAd& ad) { ad.OnAdFullScreenContentFailed.Invoke(AdNetworkError{1, "com.adnetwork.ads", why, ad.GetResponseInfo()}); });
         return;
     }
