@@ -1,7 +1,7 @@
 #pragma once
 // A headless engine with the ad-network stand-in answering at once, a live facade over a
 // scripted mediation controller and the attribution component, for the ad-network managers.
-// Each frame first lets the SDK thread finish what it was handed, so runs repeat exactly.
+// The SDK thread runs only between frames, all it was handed, so runs repeat exactly.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -33,6 +33,7 @@ protected:
         for (auto& f : profile.formats) f.loadSeconds = 0.0;
         profile.of(engine::MediationAdFormat::AppOpen).seconds = 4.0;
         engine::AdNetworkSdk::SetProfile(profile);
+        engine::AdNetworkSdk::SetHeld(true);
         engine::Application::SetHeadless(true);
         now_ = engine::WallTime{} + std::chrono::hours(24 * 365 * 50);
         engine::WallClock::SetSource([this] { return now_; });

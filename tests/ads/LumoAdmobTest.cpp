@@ -104,6 +104,7 @@ TEST_F(LumoAdmobTest, ACollapsibleRequestAnsweredPlainlyAsksOnceForAStandardBann
     Frame(2);
     const auto first = m.bannerView;
     ASSERT_TRUE(first);
+    ASSERT_EQ(first->lastRequest().extras.count("collapsible"), 1u);
     EXPECT_EQ(first->lastRequest().extras.at("collapsible"), "bottom");
     EXPECT_EQ(first->size(), AdNetworkSize::Banner()) << "a collapsible request is always a standard banner";
     Frame(3);
@@ -122,6 +123,7 @@ TEST_F(LumoAdmobTest, ACollapsibleRequestAnsweredPlainlyAsksOnceForAStandardBann
     m.LoadBanner();
     Frame(2);
     ASSERT_TRUE(m.bannerView->IsCollapsible());
+    ASSERT_EQ(m.bannerView->lastRequest().extras.count("collapsible"), 1u);
     EXPECT_EQ(m.bannerView->lastRequest().extras.at("collapsible"), "bottom");
     EXPECT_EQ(m.bannerView->size(), AdNetworkSize::Banner());
     auto collapsible = m.bannerView;

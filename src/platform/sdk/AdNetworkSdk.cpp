@@ -41,9 +41,20 @@ public:
         wake_.notify_all();
     }
 
+    // Runs everything handed over so far (also while held), then holds as before.
     void WaitIdle() {
         std::unique_lock lock(mutex_);
+        const bool held = held_;
+        held_ = false;
+        wake_.notify_all();
         idle_.wait(lock, [this] { return tasks_.empty() && !busy_; });
+        held_ = held;
+    }
+
+    void SetHeld(bool held) {
+        std::lock_guard lock(mutex_);
+        held_ = held;
+        wake_.notify_all();
     }
 
     void Stop() {
@@ -52,6 +63,7 @@ public:
             std::lock_guard lock(mutex_);
             stop_ = true;
             tasks_.clear();
+            held_ = false;
             wake_.notify_all();
             worker = std::move(thread_);
         }
@@ -70,6 +82,10 @@ private:
     void Run() {
         std::unique_lock lock(mutex_);
         while (!stop_) {
+            if (held_) {
+                wake_.wait(lock);
+                continue;
+            }
             if (tasks_.empty()) {
                 idle_.notify_all();
                 wake_.wait(lock);
@@ -100,6 +116,7 @@ private:
     long long order_ = 0;
     bool busy_ = false;
     bool stop_ = false;
+    bool held_ = false;
     std::thread thread_;
 };
 
@@ -228,6 +245,8 @@ void AdNetworkSdk::ScriptNextLoad(AdNetworkFormat format, AdNetworkLoadScript sc
 void AdNetworkSdk::RunOnSdkThread(double delaySeconds, std::function<void()> work) { Thread().Post(delaySeconds, std::move(work)); }
 
 void AdNetworkSdk::WaitIdle() { Thread().WaitIdle(); }
+
+void AdNetworkSdk::SetHeld(bool held) { Thread().SetHeld(held); }
 
 void AdNetworkSdk::Reset() {
     Thread().Stop();

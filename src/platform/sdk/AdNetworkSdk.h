@@ -79,6 +79,9 @@ public:
     // Tests: blocks until every task handed to the SDK thread so far (and what they handed on
     // without delay) has run. Tasks with a delay still to run are waited for too.
     static void WaitIdle();
+    // Tests: while held, the SDK thread starts nothing except inside WaitIdle, so its callbacks
+    // never race the frame a test is running.
+    static void SetHeld(bool held);
     // Tests: a fresh SDK (thread stopped, nothing pending, profile and scripts gone).
     static void Reset();
 
