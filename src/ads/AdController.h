@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "ads/IAdController.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
@@ -125,6 +127,11 @@ public:
     bool IsAppOpenAdAvailable() const;
     void ShowAppLovinAppOpen(const std::string& placement);
     void OnAppOpenDismissedEvent(const std::string& adUnitId);
+
+    // Where the computed medium rectangle goes (density-independent units from the top left):
+    // centred in the safe area's width, `offset` from the top or above the bottom, where
+    // offset is 1.3 banner heights (a height of 0 counts as 60) or mrecOffset.
+    glm::vec2 ComputedMRecPosition(float density, float safeWidthPx, float safeHeightPx, float bannerHeightDp) const;
 
     // The retry wait after `attempts` failed loads: 2 to the power min(6, attempts) seconds.
     static float RetryDelay(int attempts);

@@ -3,6 +3,7 @@
 #include "ads/AdController.h"
 #include "ads/AdsIds.h"
 #include "platform/core/Debug.h"
+#include "platform/render/Screen.h"
 
 using engine::MediationAdFormat;
 using engine::MediationSdk;
@@ -79,7 +80,25 @@ void AdController::InitializeMRecAds() {
     engine::Debug::Log("-------- Initializing MRec Banner Ad  --------");
     Listen(MediationAdFormat::MRec, listeners_[static_cast<int>(MediationAdFormat::MRec)]);
     isMRECBannerAdShowing = false;
-    MediationSdk::CreateAdView(MediationAdFormat::MRec, unit, NativeBannerPos);
+    if (customMrecPosition) {
+        const float density = MediationSdk::ScreenDensity();
+        const glm::vec2 at = ComputedMRecPosition(density, static_cast<float>(engine::Screen::width()),
+                                                  static_cast<float>(engine::Screen::height()),
+                                                  MediationSdk::AdViewHeight(MediationAdFormat::Banner, AdsIds::BannerAdUnitId()));
+        MediationSdk::CreateAdViewAt(MediationAdFormat::MRec, unit, at.x, at.y);
+    } else {
+        MediationSdk::CreateAdView(MediationAdFormat::MRec, unit, NativeBannerPos);
+    }
+}
+
+glm::vec2 AdController::ComputedMRecPosition(float density, float safeWidthPx, float safeHeightPx,
+                                             float bannerHeightDp) const {
+    if (density <= 0.0f) density = 1.0f;
+    const float banner = bannerHeightDp == 0.0f ? 60.0f : bannerHeightDp;
+    const float offset = useBannerHeightForMrecOffset ? 1.3f * banner : mrecOffset;
+    const float x = (safeWidthPx - 300.0f * density) * 0.5f / density;
+    const float y = MrecPosition == CustomMrecPos::Top ? offset : (safeHeightPx - 250.0f * density) / density - offset;
+    return {x, y};
 }
 
 void AdController::ShowMRec(const std::string& placement) {

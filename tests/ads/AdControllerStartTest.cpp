@@ -158,5 +158,16 @@ TEST_F(AdControllerStartTest, TheSameSeedFillsTheSameLoads) {
     EXPECT_NE(a.find('-'), std::string::npos);
 }
 
+TEST_F(AdControllerStartTest, TheComputedMediumRectangleIsCentredAndKeptOffItsEdge) {
+    auto* ads = engine::GameObject::Create("AdController")->AddComponent<AdController>();
+    Run(kFrame);
+    ads->MrecPosition = AdController::CustomMrecPos::Bottom;
+    EXPECT_EQ(ads->ComputedMRecPosition(2.0f, 1080.0f, 2000.0f, 50.0f), glm::vec2(120.0f, 680.0f));
+    ads->MrecPosition = AdController::CustomMrecPos::Top;
+    EXPECT_EQ(ads->ComputedMRecPosition(2.0f, 1080.0f, 2000.0f, 50.0f), glm::vec2(120.0f, 70.0f));
+    ads->useBannerHeightForMrecOffset = true;
+    EXPECT_FLOAT_EQ(ads->ComputedMRecPosition(2.0f, 1080.0f, 2000.0f, 0.0f).y, 78.0f);
+}
+
 }  // namespace
 }  // namespace adstest

@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Prefab.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/sdk/AdCreative.h"
 #include "platform/sdk/MediationSdk.h"
 #include "platform/ui/Button.h"
@@ -70,6 +71,18 @@ BannerAdView* BannerAdView::Show(bool mediumRectangle, AdViewPosition position, 
         if (Text* label = cta->GetComponentInChildren<Text>()) label->color = art.actionInk;
     }
     return view;
+}
+
+void BannerAdView::PlaceAt(glm::vec2 topLeftDp, float density) {
+    auto* box = transform().Find("AdBox");
+    if (!box) return;
+    auto* rect = box->gameObject().GetComponent<RectTransform>();
+    if (!rect) return;
+    // Density-independent units to screen pixels to the canvas's reference pixels.
+    const float scale = rect->scaleFactor();
+    const float k = density / (scale > 0.0f ? scale : 1.0f);
+    rect->anchorMin = rect->anchorMax = rect->pivot = glm::vec2(0.0f, 1.0f);
+    rect->anchoredPosition = glm::vec2(topLeftDp.x * k, -topLeftDp.y * k);
 }
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include <glm/vec2.hpp>
+
 #include "platform/core/Component.h"
 
 namespace engine {
@@ -18,6 +20,9 @@ public:
     static BannerAdView* Show(bool mediumRectangle, AdViewPosition position, std::uint32_t creativeSeed,
                               const std::string& networkName);
     bool mediumRectangle() const { return mediumRectangle_; }
+    // Moves the view's top-left corner to `topLeftDp` (density-independent units from the
+    // screen's top left).
+    void PlaceAt(glm::vec2 topLeftDp, float density);
 
 private:
     bool mediumRectangle_ = false;

@@ -1,6 +1,9 @@
 #include "platform/sdk/MediationSdk.h"
 
 #include <algorithm>
+#include <optional>
+
+#include <glm/vec2.hpp>
 #include <random>
 #include <utility>
 
@@ -12,6 +15,7 @@
 #include "platform/core/Prefab.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Time.h"
+#include "platform/render/Screen.h"
 #include "platform/sdk/BannerAdView.h"
 #include "platform/sdk/FullScreenAdView.h"
 
@@ -32,6 +36,7 @@ struct UnitState {
     bool viewCreated = false;
     bool viewShowing = false;
     AdViewPosition position = AdViewPosition::BottomCenter;
+    std::optional<glm::vec2> topLeftDp;  // placed by coordinates instead of an anchor
     std::string placement;
     Ref<BannerAdView> view;
 };
@@ -170,9 +175,11 @@ void OpenFullScreen(MediationAdFormat format, const std::string& unit) {
 void RefreshView(MediationAdFormat format, const std::string& unit) {
     UnitState& u = Unit(format, unit);
     const bool show = u.viewShowing && u.ready;
-    if (show && !u.view) u.view = BannerAdView::Show(format == MediationAdFormat::MRec, u.position,
-                                                     S().profile.seed * 104729u + ++S().impressions,
-                                                     FormatProfile(format).network);
+    if (show && !u.view) {
+        u.view = BannerAdView::Show(format == MediationAdFormat::MRec, u.position, S().profile.seed * 104729u + ++S().impressions,
+                                    FormatProfile(format).network);
+        if (u.topLeftDp) u.view->PlaceAt(*u.topLeftDp, MediationSdk::ScreenDensity());
+    }
     if (!show && u.view) {
         Destroy(&u.view->gameObject());
         u.view = nullptr;
@@ -346,6 +353,21 @@ void MediationSdk::CreateAdView(MediationAdFormat format, const std::string& uni
     if (u.viewCreated) return;
     u.viewCreated = true;
     LoadView(format, unit);
+}
+
+void MediationSdk::CreateAdViewAt(MediationAdFormat format, const std::string& unit, float x, float y) {
+    Record(std::string("CreateAdViewAt ") + MediationFormatKey(format) + " " + unit);
+    if (unit.empty() || !S().initialized) return;
+    Unit(format, unit).topLeftDp = glm::vec2(x, y);
+    CreateAdView(format, unit, AdViewPosition::TopLeft);
+}
+
+float MediationSdk::ScreenDensity() { return std::max(1.0f, Screen::dpi() / 160.0f); }
+
+float MediationSdk::AdViewHeight(MediationAdFormat format, const std::string& unit) {
+    auto it = S().units.find({static_cast<int>(format), unit});
+    if (it == S().units.end() || !it->second.viewCreated) return 0.0f;
+    return format == MediationAdFormat::MRec ? 250.0f : 50.0f;
 }
 
 void MediationSdk::LoadAdView(MediationAdFormat format, const std::string& unit) {

@@ -64,6 +64,11 @@ public:
 
     // Banner and medium rectangle: an ad view per unit.
     static void CreateAdView(MediationAdFormat format, const std::string& unit, AdViewPosition position);
+    // A view placed by its top-left corner, in density-independent units from the screen's top left.
+    static void CreateAdViewAt(MediationAdFormat format, const std::string& unit, float x, float y);
+    // Pixels per density-independent unit, and a view's height in those units (0 before it exists).
+    static float ScreenDensity();
+    static float AdViewHeight(MediationAdFormat format, const std::string& unit);
     // A created view loads by itself; LoadAdView asks for a fresh ad, as does showing one with none.
     static void LoadAdView(MediationAdFormat format, const std::string& unit);
     static void ShowAdView(MediationAdFormat format, const std::string& unit, const std::string& placement);
