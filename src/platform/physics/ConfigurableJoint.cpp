@@ -32,6 +32,7 @@ struct JointState {
     unsigned ownerCom = 0;
     unsigned otherCom = 0;
     bool warned = false;
+    RestAngles restAngles;
 };
 
 }  // namespace detail
@@ -192,7 +193,7 @@ void ConfigurableJoint::PreStep(detail::WorldState&, float dt) {
     }
     c.calculateTransforms();
 
-    const auto axes = detail::AxesOf(*this);
+    const auto axes = detail::AxesOf(*this, s.restAngles);
     for (int i = 0; i < 6; ++i) detail::ConfigureAxis(c, i, axes[static_cast<std::size_t>(i)], dt);
     if (rotationDriveMode == RotationDriveMode::Slerp) ApplySlerpDrive(dt);
 }

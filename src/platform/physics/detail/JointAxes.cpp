@@ -1,6 +1,7 @@
 #include "platform/physics/detail/JointAxes.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/math/Mathf.h"
 #include "platform/physics/ConfigurableJoint.h"
@@ -73,14 +74,18 @@ float ReducedInertia(const btRigidBody& a, const btRigidBody& b, const btVector3
 
 }  // namespace
 
-std::array<AxisSettings, 6> AxesOf(const ConfigurableJoint& j) {
+std::array<AxisSettings, 6> AxesOf(const ConfigurableJoint& j, RestAngles& rest) {
     std::array<AxisSettings, 6> axes;
     const std::array<ConfigurableJointMotion, 6> motions{j.xMotion,        j.yMotion,        j.zMotion,
                                                           j.angularXMotion, j.angularYMotion, j.angularZMotion};
     const std::array<const JointDrive*, 6> drives{&j.xDrive, &j.yDrive, &j.zDrive,
                                                   &j.angularXDrive, &j.angularYZDrive, &j.angularYZDrive};
-    btVector3 restAngles;
-    btGeneric6DofSpring2Constraint::matrixToEulerXYZ(btMatrix3x3(ToBt(j.targetRotation)), restAngles);
+    if (!rest.valid || std::memcmp(&rest.rotation, &j.targetRotation, sizeof rest.rotation) != 0) {
+        btGeneric6DofSpring2Constraint::matrixToEulerXYZ(btMatrix3x3(ToBt(j.targetRotation)), rest.angles);
+        rest.rotation = j.targetRotation;
+        rest.valid = true;
+    }
+    const btVector3& restAngles = rest.angles;
     const bool angularDrives = j.rotationDriveMode == RotationDriveMode::XYAndZ;
     for (std::size_t i = 0; i < 6; ++i) {
         AxisSettings& a = axes[i];

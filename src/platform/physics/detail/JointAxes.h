@@ -2,6 +2,8 @@
 // The six axes of a configurable joint turned into Bullet limits and springs, once per step.
 #include <array>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/physics/ConfigurableJointMotion.h"
@@ -26,8 +28,16 @@ struct AxisSettings {
     float driveRest = 0.0f;             // where the drive pulls the axis to
 };
 
+// Bullet's angles of a joint's target rotation, worked out again only when the rotation changes
+// (bit for bit: signed zeros give other angles).
+struct RestAngles {
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    btVector3 angles{0.0f, 0.0f, 0.0f};
+    bool valid = false;
+};
+
 // Axes 0-2 linear, 3-5 angular, as the joint's fields set them now.
-std::array<AxisSettings, 6> AxesOf(const ConfigurableJoint& joint);
+std::array<AxisSettings, 6> AxesOf(const ConfigurableJoint& joint, RestAngles& rest);
 
 // Sets limit and springs of axis `index` for a step of dt. Needs calculateTransforms() first.
 void ConfigureAxis(btGeneric6DofSpring2Constraint& constraint, int index, const AxisSettings& axis, float dt);

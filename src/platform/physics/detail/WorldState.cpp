@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
@@ -261,7 +262,16 @@ void WorldState::RefilterAll() {
 }
 
 void WorldState::MigrateStrays() {
-    auto stray = [this](const Component* c) { return &PhysicsWorld::For(*c) != &owner; };
+    // Where PhysicsWorld::For would put a component, told from scenes alone: this runs every step,
+    // and looking the worlds up costs more than the rare move itself.
+    Engine* engine = Engine::Current();
+    auto stray = [this, engine](const Component* c) {
+        const Scene& home = c->gameObject().scene();
+        if (engine && &home == &engine->persistentScene()) return &engine->activeScene() != &scene;
+        return &home != &scene;
+    };
+    auto anyStray = [&stray](const auto& list) { return std::any_of(list.begin(), list.end(), stray); };
+    if (!anyStray(wheels) && !anyStray(joints) && !anyStray(colliders) && !anyStray(bodies)) return;
     auto target = [](const Component* c) -> PhysicsWorld& { return PhysicsWorld::For(*c); };
     for (WheelCollider* w : std::vector<WheelCollider*>(wheels)) {
         if (!stray(w)) continue;
