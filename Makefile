@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: all deps configure build run test bench golden sanitize clean
+.PHONY: all deps configure build run test bench golden sanitize tsan clean
 
 all: build
 
@@ -34,5 +34,15 @@ sanitize: deps
 	@cmake --build --preset asan -j $(JOBS)
 	@ctest --preset asan -j $(JOBS)
 
+# The thread sanitizer over the tests whose code starts threads: the ad-network SDK and its
+# managers, the HTTP lookups, remote configuration, analytics upload and attribution.
+TSAN_TESTS = test_ads test_platform_sdk test_platform_net test_services
+TSAN_FILTER = AdNetwork|LumoAdmob|AppOpenAdMob|NativeAdBoard|CountryChecker|RemoteConfig|AnalyticsUpload|Attribution|Browser
+
+tsan: deps
+	@cmake --preset tsan > /dev/null
+	@cmake --build --preset tsan -j $(JOBS) --target $(TSAN_TESTS)
+	@ctest --preset tsan -j $(JOBS) -R '$(TSAN_FILTER)'
+
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-tsan

@@ -1,5 +1,6 @@
 #include "platform/app/GameApp.h"
 #include "scenes/GameWiring.h"
+#include "scenes/MemorySummary.h"
 #include "scenes/SceneRegistry.h"
 #include "scenes/VehicleSummary.h"
 
@@ -9,5 +10,9 @@ int main(int argc, char** argv) {
                                                 scenes::ConnectGameParts();
                                                 scenes::RegisterAll();
                                             },
-                                        .extendSummary = scenes::AddVehiclesToSummary});
+                                        .extendSummary =
+                                            [](nlohmann::ordered_json& summary) {
+                                                scenes::AddVehiclesToSummary(summary);
+                                                scenes::AddMemoryToSummary(summary);
+                                            }});
 }

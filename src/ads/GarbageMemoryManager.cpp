@@ -25,6 +25,7 @@ void GarbageMemoryManager::Start() {
 
 void GarbageMemoryManager::Update() {
     const std::int64_t mem = collector->GetTotalMemory();
+    if (heapAtStart < 0) heapAtStart = mem;
     if (mem < lastFrameMemory) nextCollectAt = mem + kCollectAfterAllocating;  // a collection took place
     if (mem > kHighWater) {
         collector->Collect(0);

@@ -29,7 +29,8 @@ public:
     std::int64_t lastFrameMemory = 0;  // In use at the end of the previous frame (bytes)
     std::int64_t nextCollectAt = 0;    // Level at which the next incremental step runs (bytes)
 
-    // Counts since start, for the soak's summary.
+    // Since start, for a run's summary.
+    std::int64_t heapAtStart = -1;  // In use at the first frame (bytes)
     long long incrementalSteps = 0;
     long long fullCollections = 0;
 

@@ -3,11 +3,13 @@
 #include "ai/AIVehicleController.h"
 #include "ai/PathFinding.h"
 #include "ai/PathProgressTracker.h"
+#include "ads/GarbageMemoryManager.h"
 #include "ai/TargetPursuit.h"
 #include "game/GameManager.h"
 #include "game/PoliceHandler.h"
 #include "game/UIManager.h"
 #include "platform/core/Prefab.h"
+#include "platform/core/Scene.h"
 #include "platform/math/SplineContainer.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Rigidbody.h"
@@ -111,6 +113,8 @@ OpenWorldParts BuildOpenWorldWith(engine::Scene& scene, const GameSceneOptions& 
     if (world.traffic) world.traffic->player = &player;
     game.ImAD_City1 = world.adCity1;
     game.ImAD_City2 = world.adCity2;
+    // The city is the long-running mode: memory is collected in paced steps there.
+    scene.CreateGameObject("GarbageMemoryManager")->AddComponent<GarbageMemoryManager>();
     return parts;
 }
 
