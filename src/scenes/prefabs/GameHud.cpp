@@ -68,6 +68,16 @@ engine::GameObject* Panel(engine::Transform& root, std::string name, std::string
     return &panel;
 }
 
+// Only one panel shows at a time, so the pause and result panels share the two keys.
+void AddRestartAndHome(engine::Transform& panel, float y) {
+    engine::Button* restart = MakeButton(panel, "RestartButton", "RESTART", {0.5f, 0.5f}, {-170.0f, y}, {300.0f, 110.0f},
+                                         OnGame([](GameManager& g) { CallRestart(g); }));
+    BindKey(restart->gameObject(), keys::kRestart);
+    engine::Button* home = MakeButton(panel, "HomeButton", "HOME", {0.5f, 0.5f}, {170.0f, y}, {300.0f, 110.0f},
+                                      OnGame([](GameManager& g) { CallHome(g); }));
+    BindKey(home->gameObject(), keys::kHome);
+}
+
 struct ResultTexts {
     engine::Ref<engine::GameObject> panel;
     engine::Ref<engine::Text> best, current, reward;
@@ -83,10 +93,7 @@ ResultTexts ResultPanel(engine::Transform& root, std::string name, std::string t
     r.current = Label(p, "CurrentTimeText", "0.0s", {200.0f, 20.0f});
     Label(p, "RewardLabel", "Best reward", {-200.0f, -70.0f});
     r.reward = Label(p, "RewardText", "0", {200.0f, -70.0f});
-    MakeButton(p, "RestartButton", "RESTART", {0.5f, 0.5f}, {-170.0f, -220.0f}, {300.0f, 110.0f},
-               OnGame([](GameManager& g) { CallRestart(g); }));
-    MakeButton(p, "HomeButton", "HOME", {0.5f, 0.5f}, {170.0f, -220.0f}, {300.0f, 110.0f},
-               OnGame([](GameManager& g) { CallHome(g); }));
+    AddRestartAndHome(p, -220.0f);
     return r;
 }
 
@@ -109,8 +116,10 @@ void BuildBikePanel(GameHud& hud, UIManager& ui, engine::Transform& root) {
     hud.buy = MakeButton(p, "PurchaseButton", "BUY", {0.5f, 0.5f}, {-170.0f, -140.0f}, {300.0f, 110.0f},
                          OnHud(hud.ui, &UIManager::UnlockBike));
     ui.PurchaseButton = hud.buy;
+    BindKey(hud.buy->gameObject(), keys::kBuy);
     hud.tryBike = MakeButton(p, "TryButton", "TRY (AD)", {0.5f, 0.5f}, {170.0f, -140.0f}, {300.0f, 110.0f},
                              OnHud(hud.ui, &UIManager::TryBike));
+    BindKey(hud.tryBike->gameObject(), keys::kTry);
     hud.closeBikePanel = MakeButton(p, "CloseButton", "X", {1.0f, 1.0f}, {-80.0f, -80.0f}, {100.0f, 100.0f},
                                     OnHud(hud.ui, &UIManager::HideBikePanel));
     // The panel covers the pause button, so the key closes the panel only.
@@ -121,6 +130,7 @@ void BuildProtection(GameHud& hud, UIManager& ui, engine::Transform& root) {
     hud.protection = MakeButton(root, "ProtectionButton", "SHIELD (AD)", {0.0f, 1.0f}, {200.0f, -170.0f},
                                 {300.0f, 90.0f}, OnGame([](GameManager& g) { g.ShowProtectionAD(); }));
     ui.ProtectionButton = &hud.protection->gameObject();
+    BindKey(hud.protection->gameObject(), keys::kProtection);
     engine::GameObject* active = UiBuilder::CreateRect(root, "ProtectionActive", {0.0f, 1.0f}, {200.0f, -170.0f},
                                                        {300.0f, 90.0f});
     ui.ProtectionActive = active;
@@ -210,6 +220,7 @@ GameHud BuildGameHud() {
     BindKey(hud.pause->gameObject(), keys::kPause, keys::kPauseAlt);
     hud.settings = UiBuilder::CreateButton(root, "SettingsButton", "SETTINGS", {1.0f, 1.0f}, {-310.0f, -260.0f},
                                            {220.0f, 90.0f});
+    BindKey(hud.settings->gameObject(), keys::kSettings);
     BuildProtection(hud, ui, root);
 
     engine::GameObject* adTimer = &Label(root, "AdTimerText", "", {0.0f, 480.0f}, 36.0f)->gameObject();
@@ -239,10 +250,7 @@ GameHud BuildGameHud() {
                             OnGame([](GameManager& g) { CallPause(g, false); }));
     // The key that paused resumes: the panel covers the pause button meanwhile.
     BindKey(hud.resume->gameObject(), keys::kPause, keys::kPauseAlt);
-    MakeButton(pp, "RestartButton", "RESTART", {0.5f, 0.5f}, {-170.0f, -100.0f}, {300.0f, 110.0f},
-               OnGame([](GameManager& g) { CallRestart(g); }));
-    MakeButton(pp, "HomeButton", "HOME", {0.5f, 0.5f}, {170.0f, -100.0f}, {300.0f, 110.0f},
-               OnGame([](GameManager& g) { CallHome(g); }));
+    AddRestartAndHome(pp, -100.0f);
 
     // Opaque: it covers the pause or result panel it is opened from.
     ui.LoadingPanel = Panel(root, "LoadingPanel", "Loading...", 1.0f);

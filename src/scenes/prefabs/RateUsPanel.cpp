@@ -9,6 +9,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiBuilder.h"
+#include "platform/ui/UiKeyBinding.h"
+#include "scenes/prefabs/HudKeys.h"
+#include "scenes/prefabs/KeyHint.h"
 #include "services/RateUsPopup.h"
 
 namespace scenes {
@@ -62,6 +65,8 @@ services::RateUsPopup* BuildRateUsPanel() {
         star->onClick.AddWiredListener([target, i] {
             if (target) target->StarClick(i);
         });
+        // The star's label is its key already.
+        star->gameObject().AddComponent<engine::UiKeyBinding>(keys::kRatingStars[i]);
     }
     engine::Button* later = UiBuilder::CreateButton(panel->transform(), "RateLaterButton", "Not now", kCentre,
                                                     {0.0f, -200.0f}, {320.0f, 90.0f});
@@ -72,6 +77,10 @@ services::RateUsPopup* BuildRateUsPanel() {
                           {0.0f, 10.0f}, {820.0f, 70.0f}, 34.0f);
     engine::Button* ok = UiBuilder::CreateButton(thanks->transform(), "ThankYouOkButton", "OK", kCentre,
                                                  {0.0f, -130.0f}, {260.0f, 90.0f});
+
+    // The prompt covers the pause button, so Esc only closes it.
+    BindKey(later->gameObject(), keys::kPause);
+    BindKey(ok->gameObject(), keys::kPause);
 
     popup->rateUsBG = &background->gameObject();
     popup->rateUsPanel = panel;

@@ -25,6 +25,8 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "platform/store/PlayerPrefs.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ButtonLookup.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/Text.h"
@@ -33,6 +35,7 @@
 #include "scenes/FirstScene.h"
 #include "scenes/prefabs/KeyHint.h"
 #include "scenes/prefabs/OnFootPrefab.h"
+#include "services/RateUsPopup.h"
 #include "GameProcess.h"
 
 namespace {
@@ -57,6 +60,13 @@ protected:
 
     // Straight into the track, as after the tutorial.
     void StartArena() { process_ = std::make_unique<GameProcess>(dataDir_, scenes::kArenaSceneName); }
+    // The track once the tutorial is done, with the rate prompt it brings.
+    void StartArenaAfterTutorial() {
+        ASSERT_TRUE(engine::PlayerPrefs::Open(dataDir_));
+        engine::PlayerPrefs::SetInt("IsTutorial", 0);
+        engine::PlayerPrefs::Close();
+        StartArena();
+    }
     // A first launch: from the splash through the router into the track's tutorial.
     void StartFirstRun() {
         process_ = std::make_unique<GameProcess>(dataDir_, scenes::kFirstSceneName);
@@ -333,6 +343,56 @@ TEST_F(OnFootFlowTest, TutorialHintsNameTheirKeysAndShowOnlyOnceTheyCanBeFollowe
     EXPECT_EQ(tutorial.steps, 3);
     EXPECT_FALSE(Shown(tutorial.SitOnBikeIndicator));
     EXPECT_TRUE(Shown(tutorial.TryWheelieText));
+}
+
+// A desktop player has a key for every button of the track, its panels and the rate prompt.
+TEST_F(OnFootFlowTest, EveryButtonOfTheTrackHasAKey) {
+    StartArenaAfterTutorial();
+    ASSERT_NE(engine::GameObject::Find("RateUsCanvas"), nullptr);
+    Run(0.5);
+    std::vector<std::string> keyless;
+    for (const auto& go : engine::SceneManager::GetActiveScene().objects()) {
+        if (go->GetComponent<engine::Button>() && !go->GetComponent<engine::UiKeyBinding>()) keyless.push_back(go->name);
+    }
+    EXPECT_TRUE(keyless.empty()) << "no key: " << ::testing::PrintToString(keyless);
+}
+
+// The rate prompt covers the HUD: Esc puts it off without pausing, a digit gives the stars, and
+// the panels' buttons then answer their keys.
+TEST_F(OnFootFlowTest, TheRatePromptAndThePanelsAnswerTheirKeys) {
+    StartArenaAfterTutorial();
+    Run(0.5);
+    engine::GameObject* canvas = engine::GameObject::Find("RateUsCanvas");
+    ASSERT_NE(canvas, nullptr);
+    auto& popup = *canvas->GetComponent<services::RateUsPopup>();
+    popup.ShowRateUI();
+    process_->Tick();
+    Tap(engine::KeyCode::Escape);
+    EXPECT_FALSE(Shown(popup.rateUsBG));
+    EXPECT_FALSE(Game().isPaused) << "the prompt covered the pause button";
+
+    popup.ShowRateUI();
+    process_->Tick();
+    Tap(engine::KeyCode::Alpha2);
+    Run(1.0);
+    EXPECT_TRUE(Shown(popup.thankYouPanel)) << "two stars thank the player";
+    Tap(engine::KeyCode::Escape);
+    EXPECT_FALSE(Shown(popup.rateUsBG));
+    EXPECT_FALSE(Game().isPaused);
+
+    UIManager& ui = *UIManager::Instance;
+    Tap(engine::KeyCode::O);
+    engine::GameObject* settings = engine::GameObject::Find("SettingsPanel");
+    ASSERT_NE(settings, nullptr);
+    EXPECT_TRUE(settings->activeInHierarchy());
+    Tap(engine::KeyCode::Escape);
+    EXPECT_FALSE(settings->activeInHierarchy());
+    EXPECT_FALSE(Game().isPaused);
+
+    Tap(engine::KeyCode::Escape);
+    ASSERT_TRUE(Game().isPaused);
+    Tap(engine::KeyCode::H);
+    EXPECT_TRUE(Shown(ui.LoadingPanel)) << "home leaves through the loading panel";
 }
 
 }  // namespace
