@@ -46,8 +46,8 @@ void BM_FixedStepVsBullet(benchmark::State& state, const std::string& scene) {
                 const auto fixedBefore = harness.engine().fixedStepTime();
                 const auto start = Clock::now();
                 for (int i = 0; i < kStepsPerRepetition; ++i) harness.RideStep();
-                frames = Clock::now() - start;
-                fixed = harness.engine().fixedStepTime() - fixedBefore;
+                frames = Clock::now() - start - recorder.spent();
+                fixed = harness.engine().fixedStepTime() - fixedBefore - recorder.spent();
                 steps = recorder.Take();
             }
             // Bodies came or went meanwhile (a bike spawned, a rider thrown off): not the same bodies.

@@ -58,8 +58,10 @@ StepRecorder::~StepRecorder() { world_.setInternalTickCallback(nullptr, nullptr,
 std::vector<StepInput> StepRecorder::Take() { return std::move(steps_); }
 
 void StepRecorder::PreTick(btDynamicsWorld* world, btScalar) {
+    const auto started = std::chrono::steady_clock::now();
     auto* self = static_cast<StepRecorder*>(world->getWorldUserInfo());
     self->steps_.push_back(Capture(self->world_));
+    self->spent_ += std::chrono::steady_clock::now() - started;
 }
 
 BulletMirror::BulletMirror(btDiscreteDynamicsWorld& source) {

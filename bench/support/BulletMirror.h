@@ -44,11 +44,14 @@ public:
     explicit StepRecorder(btDiscreteDynamicsWorld& world);
     ~StepRecorder();
     std::vector<StepInput> Take();
+    // Time spent recording: the bench's own work inside the game's step, taken off its figure.
+    std::chrono::nanoseconds spent() const { return spent_; }
 
 private:
     static void PreTick(btDynamicsWorld* world, btScalar step);
     btDiscreteDynamicsWorld& world_;
     std::vector<StepInput> steps_;
+    std::chrono::nanoseconds spent_{0};
 };
 
 class BulletMirror {
