@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/SmallStableSort.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -261,8 +262,8 @@ void PrepareBodyStep(Rigidbody& body, float dt) {
 }
 
 void FinishBodySteps(const std::vector<Rigidbody*>& bodies) {
-    std::vector<std::pair<int, Rigidbody*>> order;
-    order.reserve(bodies.size());
+    thread_local std::vector<std::pair<int, Rigidbody*>> order;  // kept between steps, no allocation per step
+    order.clear();
     for (Rigidbody* body : bodies) {
         BodyState& s = body->state();
         if (!s.inWorld) continue;
@@ -273,7 +274,7 @@ void FinishBodySteps(const std::vector<Rigidbody*>& bodies) {
         if (!body->isKinematic() || s.writeBack) order.emplace_back(Depth(body->transform()), body);
     }
     // Parents first: writing a parent moves its children's transforms, which are then set again.
-    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    SmallStableSort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [depth, body] : order) {
         const Pose pose = BodyObjectPose(*body);
         body->transform().SetPositionAndRotation(pose.position, pose.rotation);

@@ -6,6 +6,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Guard.h"
+#include "platform/core/SmallStableSort.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/detail/BodyState.h"
@@ -40,8 +41,8 @@ void Broadcast(GameObject& object, std::vector<Component*>& scratch, const char*
     if (object.IsDestroying() || !object.activeInHierarchy()) return;
     scratch.clear();
     for (const auto& c : object.components()) scratch.push_back(c.get());
-    std::stable_sort(scratch.begin(), scratch.end(),
-                     [](const Component* a, const Component* b) { return a->ExecutionOrder() < b->ExecutionOrder(); });
+    SmallStableSort(scratch.begin(), scratch.end(),
+                    [](const Component* a, const Component* b) { return a->ExecutionOrder() < b->ExecutionOrder(); });
     for (Component* c : scratch) {
         if (c->isActiveAndEnabled()) engine::detail::Guarded(what, [&] { call(*c); });
     }
