@@ -35,6 +35,7 @@ protected:
         engine::AdNetworkSdk::SetProfile(profile);
         engine::AdNetworkSdk::SetHeld(true);
         engine::Application::SetHeadless(true);
+        while (engine::Application::coveredInApp()) engine::Application::SetCoveredInApp(false);  // left by another test
         now_ = engine::WallTime{} + std::chrono::hours(24 * 365 * 50);
         engine::WallClock::SetSource([this] { return now_; });
         services::TenjinSdkInitializer::TenjinKey = "test-attribution-key";

@@ -143,9 +143,10 @@ TEST_F(AppOpenAdMobManagerTest, TheCountryGateHoldsEveryShow) {
     EXPECT_FALSE(Showing());
     EXPECT_EQ(Shows(), 1);
 
+    const auto ad = late.appOpenAd;
     engine::Destroy(&late.gameObject());
     Frame(2);
-    EXPECT_TRUE(late.appOpenAd == nullptr || late.appOpenAd->destroyed());
+    EXPECT_TRUE(ad->destroyed()) << "the manager's ad goes with it";
 }
 
 }  // namespace

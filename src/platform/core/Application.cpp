@@ -17,7 +17,7 @@ std::atomic<bool> focused{true};
 std::atomic<bool> headless{false};
 std::atomic<bool> quit{false};
 std::atomic<bool> debugKeys{false};
-std::atomic<bool> adCover{false};
+std::atomic<int> inAppCovers{0};
 }  // namespace
 
 int Application::targetFrameRate() { return targetFps; }
@@ -33,8 +33,11 @@ void Application::SetDebugKeysEnabled(bool enabled) { debugKeys = enabled; }
 void Application::Quit() { quit = true; }
 bool Application::quitRequested() { return quit; }
 void Application::ResetQuit() { quit = false; }
-void Application::SetCoveredByAd(bool covered) { adCover = covered; }
-bool Application::coveredByAd() { return adCover; }
+void Application::SetCoveredInApp(bool covered) {
+    if (covered) ++inAppCovers;
+    else if (inAppCovers > 0) --inAppCovers;
+}
+bool Application::coveredInApp() { return inAppCovers > 0; }
 
 void Application::NotifyFocus(bool f) {
     focused = f;

@@ -23,10 +23,11 @@ public:
     // Delivers focus and pause changes to every component (OnApplicationFocus/Pause).
     static void NotifyFocus(bool focused);
     static void NotifyPause(bool paused);
-    // Set while a full-screen ad of the game's own covers it: the pause and focus changes it
-    // sends are the game's activity being covered, not the process leaving the foreground.
-    static void SetCoveredByAd(bool covered);
-    static bool coveredByAd();
+    // Around the pause and focus changes of something shown over the game inside the app (a
+    // full-screen ad, a system dialog): the game's activity is covered, but the process stays in
+    // the foreground. Calls nest; each `true` is matched by a `false`.
+    static void SetCoveredInApp(bool covered);
+    static bool coveredInApp();
 };
 
 }  // namespace engine

@@ -53,11 +53,14 @@ void OsBridge::RequestPermission(std::string_view permission, std::function<void
     }
     Debug::Log(fmt::format("OS bridge: {} requested, the player answers {}", permission, PermissionStateName(answer)));
     // The system dialog takes the foreground as on a phone: the game is paused until it is answered.
+    // It is not the process going to the background.
+    Application::SetCoveredInApp(true);
     Application::NotifyFocus(false);
     Application::NotifyPause(true);
     MainThreadQueue::Post([onResult = std::move(onResult), answer] {
         Application::NotifyPause(false);
         Application::NotifyFocus(true);
+        Application::SetCoveredInApp(false);
         if (onResult) onResult(answer);
     });
 }

@@ -142,7 +142,7 @@ struct State {
 class AdNetworkSdkHost : public Component {
 public:
     void OnApplicationPause(bool paused) override {
-        if (Application::coveredByAd()) return;
+        if (Application::coveredInApp()) return;
         AdNetworkSdk::NotifyAppState(paused ? AppState::Background : AppState::Foreground);
     }
 };

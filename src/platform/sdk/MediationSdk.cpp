@@ -121,7 +121,7 @@ void CoverGame() {
     State& s = S();
     s.timeScaleToRestore = Time::timeScale();
     Time::SetTimeScale(0.0f);
-    Application::SetCoveredByAd(true);
+    Application::SetCoveredInApp(true);
     Application::NotifyFocus(false);
     Application::NotifyPause(true);
 }
@@ -131,7 +131,7 @@ void UncoverGame() {
     Time::SetTimeScale(s.timeScaleToRestore);
     Application::NotifyPause(false);
     Application::NotifyFocus(true);
-    Application::SetCoveredByAd(false);
+    Application::SetCoveredInApp(false);
 }
 
 const char* FullScreenName(MediationAdFormat format) {
@@ -228,7 +228,7 @@ void MediationSdk::Reset() {
         }
         if (s.host) Destroy(s.host.get());
     }
-    if (s.fullScreenOpen) Application::SetCoveredByAd(false);
+    if (s.fullScreenOpen) Application::SetCoveredInApp(false);
     for (MediationAdEvents& e : s.events) e.RemoveAllListeners();
     OnSdkInitialized.RemoveAllListeners();
     s.profile = MediationAdProfile{};
