@@ -12,6 +12,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/UiBuilder.h"
 #include "scenes/ServiceObjects.h"
+#include "scenes/prefabs/KeyHint.h"
 
 namespace scenes {
 
@@ -27,12 +28,14 @@ engine::GameObject* Panel(engine::Transform& canvas, const char* name) {
     return &UiBuilder::CreatePanel(canvas, name, kBackground)->gameObject();
 }
 
+// Only one panel shows at a time, and a panel hides the keys of the others.
 void AddButton(engine::GameObject& panel, const char* name, const char* label, glm::vec2 position,
-               engine::Ref<MainMenu> menu, void (MainMenu::*operation)()) {
+               engine::KeyCode key, engine::Ref<MainMenu> menu, void (MainMenu::*operation)()) {
     engine::Button* button = UiBuilder::CreateButton(panel.transform(), name, label, kCentre, position, kButtonSize);
     button->onClick.AddWiredListener([menu, operation] {
         if (menu) (menu.get()->*operation)();
     });
+    BindKey(button->gameObject(), key);
 }
 
 }  // namespace
@@ -45,14 +48,14 @@ void BuildMainMenuScene(engine::Scene& scene) {
     engine::GameObject* mainPanel = Panel(root, "MainMenuPanel");
     UiBuilder::CreateText(mainPanel->transform(), "Title", "Bike Game", kCentre, {0.0f, 280.0f}, {1200.0f, 160.0f},
                           96.0f);
-    AddButton(*mainPanel, "PlayButton", "Play", {0.0f, 40.0f}, menu, &MainMenu::PlayPressed);
-    AddButton(*mainPanel, "PrivacyButton", "Privacy Policy", {0.0f, -360.0f}, menu, &MainMenu::OpenPrivacyPolicy);
+    AddButton(*mainPanel, "PlayButton", "Play", {0.0f, 40.0f}, engine::KeyCode::Return, menu, &MainMenu::PlayPressed);
+    AddButton(*mainPanel, "PrivacyButton", "Privacy Policy", {0.0f, -360.0f}, engine::KeyCode::P, menu, &MainMenu::OpenPrivacyPolicy);
 
     engine::GameObject* modePanel = Panel(root, "ModePanel");
     UiBuilder::CreateText(modePanel->transform(), "Title", "Choose a mode", kCentre, {0.0f, 280.0f},
                           {1200.0f, 140.0f}, 72.0f);
-    AddButton(*modePanel, "TrackModeButton", "Track", {-320.0f, 0.0f}, menu, &MainMenu::ArenaPressed);
-    AddButton(*modePanel, "CityModeButton", "City", {320.0f, 0.0f}, menu, &MainMenu::OpenWorldPressed);
+    AddButton(*modePanel, "TrackModeButton", "Track", {-320.0f, 0.0f}, engine::KeyCode::Alpha1, menu, &MainMenu::ArenaPressed);
+    AddButton(*modePanel, "CityModeButton", "City", {320.0f, 0.0f}, engine::KeyCode::Alpha2, menu, &MainMenu::OpenWorldPressed);
     modePanel->SetActive(false);
 
     engine::GameObject* loadingPanel = Panel(root, "LoadingPanel");

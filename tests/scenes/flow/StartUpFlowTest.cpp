@@ -156,6 +156,27 @@ TEST_F(StartUp, MenuPlaysBothModesAndHomeReturnsToTheModePanel) {
     EXPECT_EQ(sent.back(), "City_Mode_Selected");
 }
 
+// A desktop player goes through the menu with keys alone: Enter plays, 2 picks the city.
+TEST_F(StartUp, TheMenuIsPlayedWithKeys) {
+    Launch(true);
+    Run(8.5);
+    ASSERT_EQ(Active(), "MainMenu");
+    const auto tap = [this](engine::KeyCode key) {
+        engine::Input::FeedKey(key, true);
+        process_->Tick(2);
+        engine::Input::FeedKey(key, false);
+        process_->Tick(2);
+    };
+    tap(engine::KeyCode::Alpha2);
+    EXPECT_TRUE(Shown("MainMenuPanel")) << "the mode keys wait for the mode panel";
+    tap(engine::KeyCode::Return);
+    Run(2.1);
+    ASSERT_TRUE(Shown("ModePanel"));
+    tap(engine::KeyCode::Alpha2);
+    Run(3.5);
+    EXPECT_EQ(Active(), "OpenWorld");
+}
+
 TEST_F(StartUp, MenuStartsUnpausedAndAModeIsLoadedOnlyOnce) {
     Launch(true);
     facade_ = AdsManager::instance.get();
