@@ -9,6 +9,8 @@ Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIn
 Scene::~Scene() {
     // Children first would be nicer, but nothing in a GameObject's destructor walks the tree.
     objects_.clear();
+    lastType_ = nullptr;
+    lastSystem_ = nullptr;
     systems_.clear();
 }
 

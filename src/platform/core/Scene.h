@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -33,8 +34,12 @@ public:
 
     template <class T>
     T& GetSystem() {
+        // The physics world is asked for on every query; the last type asked skips hashing its name.
+        if (lastType_ == &typeid(T)) return static_cast<T&>(*lastSystem_);
         auto& slot = systems_[std::type_index(typeid(T))];
         if (!slot) slot = std::make_unique<T>(*this);
+        lastType_ = &typeid(T);
+        lastSystem_ = slot.get();
         return static_cast<T&>(*slot);
     }
     template <class T>
@@ -49,6 +54,8 @@ private:
     int buildIndex_;
     // Declared first so that it is destroyed after the objects.
     std::unordered_map<std::type_index, std::unique_ptr<SceneSystem>> systems_;
+    const std::type_info* lastType_ = nullptr;  // systems are only removed all at once, at the end
+    SceneSystem* lastSystem_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> objects_;
 };
 
