@@ -12,6 +12,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiBuilder.h"
+#include "platform/ui/UiKeyBinding.h"
 #include "scenes/prefabs/GridDemoPrefabs.h"
 #include "scenes/prefabs/KeyHint.h"
 
@@ -81,7 +82,8 @@ void BuildGridDemoPanel(grid_demo::grid_manager& grid) {
     UiBuilder::CreateText(box, "BigLabel", "Big walker (B)", kTop, {-40.0f, -440.0f}, {260.0f, 50.0f}, 32.0f);
     const bool big = grid.char_s && grid.char_s->big;
     engine::Toggle* toggle = UiBuilder::CreateToggle(box, "BigToggle", kTop, {130.0f, -440.0f}, {50.0f, 50.0f}, big);
-    BindKey(toggle->gameObject(), engine::KeyCode::B);
+    // The label names the key already; printed on the small box it would cover the tick.
+    toggle->gameObject().AddComponent<engine::UiKeyBinding>(engine::KeyCode::B);
     engine::Ref<engine::Toggle> toggleRef = toggle;
     toggle->onValueChanged.AddWiredListener([manager, toggleRef](bool on) {
         if (!manager) return;

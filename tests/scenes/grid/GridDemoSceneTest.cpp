@@ -18,6 +18,7 @@
 #include "platform/render/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/UiKeyBinding.h"
 #include "platform/ui/UiModule.h"
 #include "scenes/GridDemoScene.h"
 #include "scenes/SceneRegistry.h"
@@ -118,7 +119,10 @@ TEST_F(GridDemoScene, ThePanelSwitchesTheModeAndTheBigWalker) {
     EXPECT_EQ(T(2, 5).db_path_lowest().size(), 7u);  // up the open left edge, over the wall's end
     EXPECT_FALSE(T(3, 5).has_path());
 
-    engine::GameObject::Find("BigToggle")->GetComponent<engine::Toggle>()->SetIsOn(true);
+    engine::GameObject& big = *engine::GameObject::Find("BigToggle");
+    EXPECT_TRUE(big.GetComponent<engine::UiKeyBinding>()) << "B switches it";
+    EXPECT_EQ(big.transform().Find("KeyText"), nullptr) << "its label names the key; the box stays clear";
+    big.GetComponent<engine::Toggle>()->SetIsOn(true);
     EXPECT_TRUE(walker.big);
     EXPECT_EQ(walker.tr_body->localScale().x, 2.0f);
     EXPECT_EQ(walker.tile_s.get(), &T(0, 0));  // the square fits at the corner
