@@ -14,11 +14,14 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Window.h"
+#include "platform/sdk/AdNetworkSdk.h"
+#include "platform/sdk/NativeAdHolder.h"
 #include "scenes/world/ArenaWorld.h"
 #include "scenes/world/CityWorld.h"
 
@@ -136,7 +139,16 @@ TEST_F(WorldScreenshotTest, CityReadsFromTheStreetAndFromAbove) {
     Shoot("city", {"above", {-260.0f, 260.0f, -330.0f}, {0.0f, 0.0f, 0.0f}}, false);
     world.adCity1->SetActive(true);
     world.adCity2->SetActive(true);
+    // A rider in the first board's volume: its native ad is drawn on the face.
+    engine::AdNetworkSdk::Reset();
+    engine::GameObject* rider = engine::GameObject::Create("Rider");
+    rider->tag = "Player";
+    world.adCity1->GetComponent<engine::NativeAdHolder>()->OnTriggerEnter(*rider->AddComponent<engine::BoxCollider>());
+    engine::AdNetworkSdk::WaitIdle();
+    engine_.RunFrames(1, 1.0 / 60.0);
+    EXPECT_EQ(world.adCity1->GetComponent<engine::NativeAdHolder>()->adsShown(), 1);
     Shoot("city", {"board", p + glm::vec3(-5.0f, 3.0f, -14.0f), world.adCity1->transform().position()}, true);
+    engine::AdNetworkSdk::Reset();
 }
 
 }  // namespace
