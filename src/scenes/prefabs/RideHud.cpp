@@ -57,11 +57,12 @@ RideHud BuildRideHud() {
     hud.stoppie = HoldButton(root, "StoppieButton", "STOPPIE", {-360.0f, 320.0f}, 1, keys::kStoppie, KeyCode::None, pad);
     hud.joystick = UiBuilder::CreateJoystick(root, "SteerJoystick", {0.0f, 0.0f}, {260.0f, 260.0f}, 300.0f, true);
 
-    ui->SpeedText = Label(root, "SpeedText", "0", {0.5f, 1.0f}, {0.0f, -70.0f}, 72.0f);
-    Label(root, "SpeedUnit", "km/h", {0.5f, 1.0f}, {0.0f, -165.0f}, 32.0f);
+    // Below the top banner strip, which would cover the speed while an ad shows.
+    ui->SpeedText = Label(root, "SpeedText", "0", {0.5f, 1.0f}, {0.0f, -115.0f}, 72.0f);
+    Label(root, "SpeedUnit", "km/h", {0.5f, 1.0f}, {0.0f, -210.0f}, 32.0f);
     ui->CashText = Label(root, "CashText", "0", {0.0f, 1.0f}, {230.0f, -60.0f}, 40.0f);
 
-    engine::GameObject* scores = UiBuilder::CreateRect(root, "ScoresPanel", {0.5f, 1.0f}, {0.0f, -215.0f}, {420.0f, 80.0f});
+    engine::GameObject* scores = UiBuilder::CreateRect(root, "ScoresPanel", {0.5f, 1.0f}, {0.0f, -265.0f}, {420.0f, 80.0f});
     ui->ScoresPanel = scores;
     ui->CurrentScoreText = Label(scores->transform(), "CurrentScoreText", "$0", {0.5f, 0.5f}, {0.0f, 0.0f}, 56.0f);
     scores->SetActive(false);
