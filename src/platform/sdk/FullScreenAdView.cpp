@@ -15,6 +15,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiBuilder.h"
+#include "platform/ui/UiKeyBinding.h"
 
 namespace engine {
 
@@ -72,6 +73,10 @@ FullScreenAdView* FullScreenAdView::Show(FullScreenAdSpec spec) {
     close->onClick.AddWiredListener([self] {
         if (self) self->Close();
     });
+    // A desktop player closes the ad with Esc as well as with the mouse.
+    close->gameObject().AddComponent<UiKeyBinding>(KeyCode::Escape);
+    UiBuilder::CreateText(close->transform(), "AdCloseKey", "Esc", {0.5f, 0.0f}, {0.0f, -22.0f}, {closeWidth, 30.0f},
+                          22.0f);
     view->closeButton_ = close;
     view->closeLabel_ = close->GetComponentInChildren<Text>();
     view->Refresh();

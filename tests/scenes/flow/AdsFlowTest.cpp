@@ -24,6 +24,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/core/WallClock.h"
+#include "platform/input/Input.h"
 #include "platform/sdk/AnalyticsBackend.h"
 #include "platform/sdk/AnalyticsEventStore.h"
 #include "platform/sdk/AttributionSdk.h"
@@ -180,9 +181,13 @@ TEST_F(AdsFlow, ABikeTrialWatchedToTheEndUnlocksTheBikeForTheVisitAndOneClosedEa
     ASSERT_TRUE(RunUntil([] { return Ad() != nullptr; }, 1.0));
     EXPECT_EQ(AdFormat(), "Rewarded");
     Run(2.0);
-    ASSERT_TRUE(engine::ClickButtonByName("AdCloseButton"));
+    // Skipped with Esc, the key of the close button.
+    engine::Input::FeedKey(engine::KeyCode::Escape, true);
+    Run(0.05);
+    engine::Input::FeedKey(engine::KeyCode::Escape, false);
     ASSERT_TRUE(RunPastAd());
     EXPECT_FALSE(bike->IsBikeUnlocked);
+    EXPECT_FALSE(UIManager::Instance->PausePanel && UIManager::Instance->PausePanel->activeSelf()) << "Esc only closed the ad";
     EXPECT_FALSE(Game().RiddenBike());
 
     // Watched to the end: the bike is the player's for this visit, and ridden at once.
