@@ -96,7 +96,9 @@ private:
                 if (it->due < next->due || (it->due == next->due && it->order < next->order)) next = it;
             }
             if (next->due > Clock::now()) {
-                wake_.wait_until(lock, next->due);
+                // A copy: the wait lets go of the lock, and a Post meanwhile may move the tasks.
+                const Clock::time_point due = next->due;
+                wake_.wait_until(lock, due);
                 continue;
             }
             std::function<void()> work = std::move(next->work);
