@@ -102,7 +102,10 @@ void AnalyticsUploader::Run() {
             std::lock_guard lock(mutex_);
             draining = draining_;
         }
-        if (draining && (outcome != Outcome::Accepted || !more)) break;  // all sent, or no point waiting
+        // Draining goes on until the store is empty: events may have arrived during the last
+        // upload, so a short batch does not mean all was sent.
+        if (draining && outcome != Outcome::Accepted) break;  // all sent, or no point waiting
+        if (draining) continue;
         if (outcome == Outcome::Failed) {
             std::unique_lock lock(mutex_);
             // Backing off: new events do not cut the wait short, only stopping does.
