@@ -4,7 +4,7 @@ add_library(bench_support STATIC
   ${CMAKE_CURRENT_LIST_DIR}/support/SceneHarness.cpp
   ${CMAKE_CURRENT_LIST_DIR}/support/Spawn.cpp)
 target_include_directories(bench_support PUBLIC ${CMAKE_CURRENT_LIST_DIR} PRIVATE ${PROJECT_SOURCE_DIR}/src)
-target_link_libraries(bench_support PUBLIC PkgConfig::BULLET PRIVATE bike_scenes bike_game bike_riding platform_physics platform_render
+target_link_libraries(bench_support PUBLIC PkgConfig::BULLET PRIVATE bike_scenes bike_game bike_riding platform_app platform_physics platform_render
                       platform_input platform_ui platform_camera platform_anim platform_audio platform_store)
 
 bike_bench(bench_frame_cost ${CMAKE_CURRENT_LIST_DIR}/frame_cost_bench.cpp bench_support platform_core)

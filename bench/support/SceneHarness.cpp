@@ -4,16 +4,11 @@
 
 #include "game/GameManager.h"
 #include "game/BikePlaceholder.h"
-#include "platform/anim/TweenModule.h"
-#include "platform/audio/AudioModule.h"
-#include "platform/camera/CameraModule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/Input.h"
-#include "platform/input/InputModule.h"
-#include "platform/physics/PhysicsModule.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/detail/WorldState.h"
@@ -23,8 +18,9 @@
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UiDraw.h"
-#include "platform/ui/UiModule.h"
 #include "riding/MotoController.h"
+#include "platform/app/LaunchOptions.h"
+#include "platform/app/PlatformModules.h"
 #include "scenes/SceneRegistry.h"
 
 namespace benchsupport {
@@ -37,14 +33,7 @@ SceneHarness::SceneHarness(const std::string& scene, bool render) {
     engine::EventSystem::Reset();
     engine::PlayerPrefs::Open(dataDir_);
     engine_ = std::make_unique<engine::Engine>();
-    engine_->AddModule<engine::InputModule>();
-    engine_->AddModule<engine::UiModule>();
-    engine_->AddModule<engine::TweenModule>();
-    engine::EnsurePhysics(*engine_);
-    engine_->AddModule<engine::CameraModule>();
-    engine::AudioSettings audio;
-    audio.output = engine::AudioSettings::Output::None;
-    engine_->AddModule<engine::AudioModule>(audio);
+    engine::InstallPlatformModules(*engine_, false, engine::LaunchOptions{});  // as a headless run
     if (render) {
         if (!std::getenv("DISPLAY")) ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
         engine::AddFontSetup([] { engine::LoadUiFont(); });

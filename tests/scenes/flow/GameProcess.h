@@ -5,18 +5,14 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/anim/TweenModule.h"
-#include "platform/audio/AudioModule.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/camera/CameraModule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/Input.h"
-#include "platform/input/InputModule.h"
-#include "platform/physics/PhysicsModule.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/EventSystem.h"
-#include "platform/ui/UiModule.h"
+#include "platform/app/LaunchOptions.h"
+#include "platform/app/PlatformModules.h"
 #include "scenes/SceneRegistry.h"
 
 namespace scenetest {
@@ -31,14 +27,7 @@ public:
         engine::EventSystem::Reset();
         EXPECT_TRUE(engine::PlayerPrefs::Open(dataDir));
         engine_ = std::make_unique<engine::Engine>();
-        engine_->AddModule<engine::InputModule>();
-        engine_->AddModule<engine::UiModule>();
-        engine_->AddModule<engine::TweenModule>();
-        engine::EnsurePhysics(*engine_);
-        engine_->AddModule<engine::CameraModule>();
-        engine::AudioSettings audio;
-        audio.output = engine::AudioSettings::Output::None;
-        engine_->AddModule<engine::AudioModule>(audio);
+        engine::InstallPlatformModules(*engine_, false, engine::LaunchOptions{});  // as a headless run
         engine::SceneManager::ClearRegistry();
         scenes::RegisterAll();
         EXPECT_TRUE(engine::SceneManager::LoadScene(scene));
