@@ -125,15 +125,8 @@ protected:
 
     static bool Shown(const engine::Ref<engine::GameObject>& object) { return object && object->activeInHierarchy(); }
 
-    // Runs frames until `done`, feeding `each` before every frame; false when time ran out.
     bool RunUntil(const std::function<bool()>& done, double seconds, const std::function<void()>& each = {}) {
-        const int frames = static_cast<int>(seconds / kFrame);
-        for (int i = 0; i < frames; ++i) {
-            if (done()) return true;
-            if (each) each();
-            process_->Tick();
-        }
-        return done();
+        return process_->RunUntil(done, seconds, each);
     }
 
     // Walks with the move stick: along the centre line to level with `goal`, then straight at it.

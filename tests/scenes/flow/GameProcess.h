@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "platform/audio/AudioSystem.h"
@@ -43,6 +44,16 @@ public:
 
     void Tick(int frames = 1) {
         for (int i = 0; i < frames; ++i) engine_->Tick(kFrame);
+    }
+    // Runs frames until `done`, feeding `each` before every frame; false when time ran out.
+    bool RunUntil(const std::function<bool()>& done, double seconds, const std::function<void()>& each = {}) {
+        const int frames = static_cast<int>(seconds / kFrame);
+        for (int i = 0; i < frames; ++i) {
+            if (done()) return true;
+            if (each) each();
+            Tick();
+        }
+        return done();
     }
 
     static constexpr double kFrame = 1.0 / 60.0;

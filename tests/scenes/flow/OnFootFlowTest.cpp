@@ -81,13 +81,7 @@ protected:
         }
     }
     bool RunUntil(const std::function<bool()>& done, double seconds, const std::function<void()>& each = {}) {
-        const int frames = static_cast<int>(seconds / kFrame);
-        for (int i = 0; i < frames; ++i) {
-            if (done()) return true;
-            if (each) each();
-            process_->Tick();
-        }
-        return done();
+        return process_->RunUntil(done, seconds, each);
     }
     void Tap(engine::KeyCode key) {
         engine::Input::FeedKey(key, true);
