@@ -1,7 +1,7 @@
 #pragma once
 // A headless engine with the ad-network stand-in answering at once, a live facade over a
 // scripted mediation controller and the attribution component, for the ad-network managers.
-// The SDK thread runs only between frames, all it was handed, so runs repeat exactly.
+// The SDK's answers come on its thread at its pump in the frame, so runs repeat exactly.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -33,7 +33,6 @@ protected:
         for (auto& f : profile.formats) f.loadSeconds = 0.0;
         profile.of(engine::MediationAdFormat::AppOpen).seconds = 4.0;
         engine::AdNetworkSdk::SetProfile(profile);
-        engine::AdNetworkSdk::SetHeld(true);
         engine::Application::SetHeadless(true);
         while (engine::Application::coveredInApp()) engine::Application::SetCoveredInApp(false);  // left by another test
         now_ = engine::WallTime{} + std::chrono::hours(24 * 365 * 50);
@@ -53,11 +52,7 @@ protected:
     }
 
     void Frame(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            engine::AdNetworkSdk::WaitIdle();
-            engine_.Tick(kFrame);
-        }
-        engine::AdNetworkSdk::WaitIdle();
+        for (int i = 0; i < frames; ++i) engine_.Tick(kFrame);
     }
     // Frames until `done`, at most `limit` of them; false when it never came.
     bool FrameUntil(const std::function<bool()>& done, int limit = 20000) {

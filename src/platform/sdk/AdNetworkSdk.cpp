@@ -1,7 +1,7 @@
 #include "platform/sdk/AdNetworkSdk.h"
 
 #include <algorithm>
-#include <chrono>
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <deque>
@@ -20,105 +20,67 @@
 #include "platform/core/Prefab.h"
 #include "platform/core/Ref.h"
 #include "platform/render/Screen.h"
+#include "platform/sdk/SdkSchedule.h"
 
 namespace engine {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// The SDK's own thread: runs tasks in the order they fall due.
+// The SDK's own thread. Callbacks run there, as a real network's do, but only when the main
+// loop hands one over at its pump and waits for it: the thread never runs beside a frame, so
+// what it does lands in the same frame, in the same order, on every run.
 class SdkThread {
 public:
     ~SdkThread() { Stop(); }
 
-    void Post(double delaySeconds, std::function<void()> work) {
-        std::lock_guard lock(mutex_);
-        if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
-        const auto due = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                            std::chrono::duration<double>(std::max(0.0, delaySeconds)));
-        tasks_.push_back({due, order_++, std::move(work)});
-        wake_.notify_all();
-    }
-
-    // Runs everything handed over so far (also while held), then holds as before.
-    void WaitIdle() {
+    // Main loop: runs `work` on the SDK thread and returns once it has run.
+    void Run(std::function<void()>& work) {
         std::unique_lock lock(mutex_);
-        const bool held = held_;
-        held_ = false;
+        if (!thread_.joinable()) {
+            stop_ = false;
+            thread_ = std::thread([this] { Loop(); });
+        }
+        work_ = &work;
         wake_.notify_all();
-        idle_.wait(lock, [this] { return tasks_.empty() && !busy_; });
-        held_ = held;
+        done_.wait(lock, [this] { return work_ == nullptr; });
     }
 
-    void SetHeld(bool held) {
-        std::lock_guard lock(mutex_);
-        held_ = held;
-        wake_.notify_all();
-    }
+    bool IsCurrent() const { return std::this_thread::get_id() == id_.load(); }
 
     void Stop() {
         std::thread worker;
         {
             std::lock_guard lock(mutex_);
             stop_ = true;
-            tasks_.clear();
-            held_ = false;
             wake_.notify_all();
             worker = std::move(thread_);
         }
         if (worker.joinable()) worker.join();
-        std::lock_guard lock(mutex_);
-        stop_ = false;
     }
 
 private:
-    struct Task {
-        Clock::time_point due;
-        long long order;
-        std::function<void()> work;
-    };
-
-    void Run() {
+    void Loop() {
+        id_ = std::this_thread::get_id();
         std::unique_lock lock(mutex_);
-        while (!stop_) {
-            if (held_) {
-                wake_.wait(lock);
+        for (;;) {
+            wake_.wait(lock, [this] { return stop_ || work_ != nullptr; });
+            if (work_ != nullptr) {
+                // The main loop holds still until this is done, so the lock may stay held.
+                detail::Guarded("ad-network SDK callback", *work_);
+                work_ = nullptr;
+                done_.notify_all();
                 continue;
             }
-            if (tasks_.empty()) {
-                idle_.notify_all();
-                wake_.wait(lock);
-                continue;
-            }
-            auto next = tasks_.begin();
-            for (auto it = tasks_.begin(); it != tasks_.end(); ++it) {
-                if (it->due < next->due || (it->due == next->due && it->order < next->order)) next = it;
-            }
-            if (next->due > Clock::now()) {
-                // A copy: the wait lets go of the lock, and a Post meanwhile may move the tasks.
-                const Clock::time_point due = next->due;
-                wake_.wait_until(lock, due);
-                continue;
-            }
-            std::function<void()> work = std::move(next->work);
-            tasks_.erase(next);
-            busy_ = true;
-            lock.unlock();
-            detail::Guarded("ad-network SDK callback", work);
-            lock.lock();
-            busy_ = false;
+            if (stop_) break;
         }
-        idle_.notify_all();
+        id_ = std::thread::id();
     }
 
     std::mutex mutex_;
-    std::condition_variable wake_, idle_;
-    std::vector<Task> tasks_;
-    long long order_ = 0;
-    bool busy_ = false;
+    std::condition_variable wake_, done_;
+    std::function<void()>* work_ = nullptr;
     bool stop_ = false;
-    bool held_ = false;
+    std::atomic<std::thread::id> id_{};
     std::thread thread_;
 };
 
@@ -138,11 +100,13 @@ struct State {
     }
 };
 
-// The SDK's object on the main loop: it turns the window's minimise and restore into
+// The SDK's object on the main loop: it hands the answers that are due to the SDK thread each
+// frame, and turns the window's minimise and restore into
 // application-state changes. The game's own full-screen ads pause it without the process
 // leaving the foreground, so those are not passed on.
 class AdNetworkSdkHost : public Component {
 public:
+    void Update() override { AdNetworkSdk::Pump(); }
     void OnApplicationPause(bool paused) override {
         if (Application::coveredInApp()) return;
         AdNetworkSdk::NotifyAppState(paused ? AppState::Background : AppState::Foreground);
@@ -167,6 +131,11 @@ State& S() {
 SdkThread& Thread() {
     static SdkThread thread;
     return thread;
+}
+
+SdkSchedule& Schedule() {
+    static SdkSchedule schedule;
+    return schedule;
 }
 
 MediationAdFormat ProfileFormat(AdNetworkFormat format) {
@@ -244,14 +213,18 @@ void AdNetworkSdk::ScriptNextLoad(AdNetworkFormat format, AdNetworkLoadScript sc
     S().scripts[static_cast<int>(format)].push_back(std::move(script));
 }
 
-void AdNetworkSdk::RunOnSdkThread(double delaySeconds, std::function<void()> work) { Thread().Post(delaySeconds, std::move(work)); }
+void AdNetworkSdk::RunOnSdkThread(double delaySeconds, std::function<void()> work) {
+    if (!Thread().IsCurrent()) EnsureHost();
+    Schedule().Later(delaySeconds, std::move(work));
+}
 
-void AdNetworkSdk::WaitIdle() { Thread().WaitIdle(); }
-
-void AdNetworkSdk::SetHeld(bool held) { Thread().SetHeld(held); }
+void AdNetworkSdk::Pump() {
+    Schedule().RunDue([](std::function<void()>& work) { Thread().Run(work); });
+}
 
 void AdNetworkSdk::Reset() {
     Thread().Stop();
+    Schedule().Clear();
     if (host && Engine::Current()) Destroy(host.get());
     host = nullptr;
     State& s = S();

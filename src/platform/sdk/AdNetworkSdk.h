@@ -2,7 +2,9 @@
 // Stand-in for the second ad network's SDK (banner views, app-open ads, native ads for in-world
 // boards). Unlike the mediation stand-in it calls back on a thread of its own, as the real kind
 // does: initialisation completions, load answers, ad events and application-state changes all
-// arrive there, and the game hands them to its main loop. Fill, load time, error names and
+// arrive there, and the game hands them to its main loop. Their timing is the mediation
+// stand-in's: the game's unscaled clock, delivered at the SDK object's update, with the main
+// loop waiting while the thread runs them, so a headless run repeats frame for frame. Fill, load time, error names and
 // revenue come from a seeded profile with the mediation profile's shape ("/ads/networkProfile"):
 // its "banner" entry serves banner views, "appOpen" app-open ads and "mrec" the native ads.
 // Drawing (banner strip, full-screen ad, board faces) happens on the main loop.
@@ -74,14 +76,12 @@ public:
     static MediationAdProfile Profile();
     static void ScriptNextLoad(AdNetworkFormat format, AdNetworkLoadScript script);
 
-    // Runs `work` on the SDK thread after `delaySeconds` of real time.
+    // Runs `work` on the SDK thread once `delaySeconds` of the game's unscaled time have passed,
+    // at the SDK's pump of that frame. Called on the main loop or from the SDK thread.
     static void RunOnSdkThread(double delaySeconds, std::function<void()> work);
-    // Tests: blocks until every task handed to the SDK thread so far (and what they handed on
-    // without delay) has run. Tasks with a delay still to run are waited for too.
-    static void WaitIdle();
-    // Tests: while held, the SDK thread starts nothing except inside WaitIdle, so its callbacks
-    // never race the frame a test is running.
-    static void SetHeld(bool held);
+    // Main loop: runs every task that is due, one after another on the SDK thread, waiting for
+    // each; the SDK's own object does this every frame.
+    static void Pump();
     // Tests: a fresh SDK (thread stopped, nothing pending, profile and scripts gone).
     static void Reset();
 

@@ -18,6 +18,7 @@
 #include "platform/render/Screen.h"
 #include "platform/sdk/BannerAdView.h"
 #include "platform/sdk/FullScreenAdView.h"
+#include "platform/sdk/SdkSchedule.h"
 
 namespace engine {
 
@@ -41,12 +42,6 @@ struct UnitState {
     Ref<BannerAdView> view;
 };
 
-struct Pending {
-    double due;
-    long long order;
-    std::function<void()> action;
-};
-
 struct State {
     MediationAdProfile profile;
     bool profileRead = false;
@@ -57,8 +52,7 @@ struct State {
     bool doNotSell = false;
     std::map<std::string, std::string> extras;
     std::map<std::pair<int, std::string>, UnitState> units;
-    std::vector<Pending> pending;
-    long long order = 0;
+    SdkSchedule schedule;
     Ref<GameObject> host;
     Ref<FullScreenAdView> showing;
     bool fullScreenOpen = false;  // from the show until the hidden event went out
@@ -73,8 +67,6 @@ State& S() {
     return state;
 }
 
-double Now() { return Time::unscaledTimeAsDouble(); }
-
 void EnsureHost() {
     State& s = S();
     if (s.host || !Engine::Current()) return;
@@ -86,8 +78,7 @@ void EnsureHost() {
 
 void Later(double seconds, std::function<void()> action) {
     EnsureHost();
-    State& s = S();
-    s.pending.push_back({Now() + seconds, s.order++, std::move(action)});
+    S().schedule.Later(seconds, std::move(action));
 }
 
 void Record(std::string call) { S().calls.push_back(std::move(call)); }
@@ -237,8 +228,7 @@ void MediationSdk::Reset() {
     s.initialized = s.initializing = s.consent = s.doNotSell = false;
     s.extras.clear();
     s.units.clear();
-    s.pending.clear();
-    s.order = 0;
+    s.schedule.Clear();
     s.host = nullptr;
     s.showing = nullptr;
     s.fullScreenOpen = false;
@@ -414,16 +404,7 @@ void MediationSdk::Pump() {
         s.timeScaleToRestore = Time::timeScale();
         Time::SetTimeScale(0.0f);
     }
-    const double now = Now();
-    for (;;) {
-        auto due = std::min_element(s.pending.begin(), s.pending.end(), [](const Pending& a, const Pending& b) {
-            return a.due != b.due ? a.due < b.due : a.order < b.order;
-        });
-        if (due == s.pending.end() || due->due > now) break;
-        std::function<void()> action = std::move(due->action);
-        s.pending.erase(due);
-        action();
-    }
+    s.schedule.RunDue();
 }
 
 }  // namespace engine

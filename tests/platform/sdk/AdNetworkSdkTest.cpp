@@ -1,20 +1,25 @@
 // The ad-network stand-in's own thread: callbacks arrive there (never on the main loop), in
-// order, every initialisation completion is called, and a destroyed view hears nothing more
-// even while its answers are on their way. Runs free (not held), for the thread sanitizer.
+// order, every initialisation completion is called, answers come after their delay on the
+// game's unscaled clock however long a frame takes in real time, and a destroyed view hears
+// nothing more even while its answers are on their way.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 #include "platform/sdk/AdNetworkBannerView.h"
 #include "platform/sdk/AdNetworkSdk.h"
 
 namespace {
 
 using engine::AdNetworkSdk;
+
+constexpr double kFrame = 1.0 / 64.0;  // exact in binary: frame n's clock reads n / 64 s
 
 class AdNetworkSdkTest : public ::testing::Test {
 protected:
@@ -39,19 +44,42 @@ TEST_F(AdNetworkSdkTest, CallbacksComeOnTheSdkThreadAndEveryCompletionIsCalled) 
             ++completions;
         });
     }
-    AdNetworkSdk::WaitIdle();
+    EXPECT_EQ(completions, 0) << "never inside the call";
+    engine_.Tick(kFrame);
     EXPECT_EQ(completions, 5);
     AdNetworkSdk::Initialize([&] { ++completions; });  // after it is ready, too
-    AdNetworkSdk::WaitIdle();
+    engine_.Tick(kFrame);
     EXPECT_EQ(completions, 6);
     EXPECT_FALSE(onMain);
     EXPECT_TRUE(AdNetworkSdk::IsInitialized());
 
     std::vector<int> order;
     for (int i = 0; i < 50; ++i) AdNetworkSdk::RunOnSdkThread(0.0, [&order, i] { order.push_back(i); });
-    AdNetworkSdk::WaitIdle();
+    engine_.Tick(kFrame);
     ASSERT_EQ(order.size(), 50u);
     for (int i = 0; i < 50; ++i) EXPECT_EQ(order[i], i);
+}
+
+// Delays count the game's unscaled seconds: a frame that takes far longer in real time than
+// its delta (a loaded machine) brings nothing early, and a stopped game time holds nothing back.
+TEST_F(AdNetworkSdkTest, DelaysRunOnTheGamesUnscaledClockAtTheFrameTheyFallDue) {
+    std::vector<std::pair<int, long long>> ran;  // (task, frame it ran in)
+    const struct {
+        int task;
+        double delay;
+    } tasks[] = {{0, 0.5}, {1, 0.0}, {2, 0.25}, {3, 0.5}};
+    for (const auto& t : tasks) {
+        AdNetworkSdk::RunOnSdkThread(t.delay, [&ran, task = t.task] { ran.push_back({task, engine::Time::frameCount()}); });
+    }
+    engine::Time::SetTimeScale(0.0f);
+    for (int frame = 0; frame < 40; ++frame) {
+        if (frame == 5) std::this_thread::sleep_for(std::chrono::milliseconds(600));  // longer than every delay
+        engine_.Tick(kFrame);
+    }
+    engine::Time::SetTimeScale(1.0f);
+    // Frame n has run n deltas; a task falls due in the first frame whose clock has reached it.
+    const std::vector<std::pair<int, long long>> expected{{1, 1}, {2, 16}, {0, 32}, {3, 32}};
+    EXPECT_EQ(ran, expected);
 }
 
 TEST_F(AdNetworkSdkTest, ADestroyedViewHearsNothingMoreWhileTheMainLoopRuns) {
@@ -65,13 +93,12 @@ TEST_F(AdNetworkSdkTest, ADestroyedViewHearsNothingMoreWhileTheMainLoopRuns) {
             if (*destroyed) ++afterDestroy;
         });
         view->LoadAd({});
-        if (round % 3 == 0) engine_.Tick(1.0 / 60.0);  // the main loop goes on meanwhile
+        if (round % 3 == 0) engine_.Tick(kFrame);  // the main loop goes on meanwhile
         view->Destroy();
         *destroyed = true;
         view.reset();  // the SDK may hold the last reference
     }
-    AdNetworkSdk::WaitIdle();
-    for (int i = 0; i < 5; ++i) engine_.Tick(1.0 / 60.0);
+    for (int i = 0; i < 5; ++i) engine_.Tick(kFrame);
     EXPECT_EQ(afterDestroy, 0);
     EXPECT_LE(loaded, 200);
 }

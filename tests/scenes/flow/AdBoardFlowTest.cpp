@@ -25,7 +25,6 @@ protected:
         engine::MediationAdProfile profile;
         for (auto& f : profile.formats) f.loadSeconds = 0.0;
         engine::AdNetworkSdk::SetProfile(profile);
-        engine::AdNetworkSdk::SetHeld(true);
         services::LumoRemoteConfig::Show_Im_trck_modright1 = true;
         dataDir_ = std::filesystem::temp_directory_path() /
                    ("adboard_flow_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
@@ -39,13 +38,7 @@ protected:
         std::error_code ignored;
         std::filesystem::remove_all(dataDir_, ignored);
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            engine::AdNetworkSdk::WaitIdle();
-            process_->Tick();
-        }
-        engine::AdNetworkSdk::WaitIdle();
-    }
+    void Frames(int n) { process_->Tick(n); }
     // Puts the walker at `p` (the character controller follows its transform).
     static void PlaceWalker(glm::vec3 p) { GameManager::Instance->Player->transform().SetPosition(p); }
 

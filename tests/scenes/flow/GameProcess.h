@@ -14,6 +14,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/app/LaunchOptions.h"
 #include "platform/app/PlatformModules.h"
+#include "platform/sdk/AdNetworkSdk.h"
 #include "scenes/SceneRegistry.h"
 
 namespace scenetest {
@@ -57,6 +58,15 @@ public:
     }
 
     static constexpr double kFrame = 1.0 / 60.0;
+
+    // With no ad configuration the second network still serves its test app-open unit, which
+    // covers the splash and stops the game's time until it is closed. Flows that are not about
+    // ads launch without it: its first load answers no fill, and a failed load is not retried.
+    static void WithoutNetworkAppOpenAd() {
+        engine::AdNetworkLoadScript noFill;
+        noFill.fill = false;
+        engine::AdNetworkSdk::ScriptNextLoad(engine::AdNetworkFormat::AppOpen, noFill);
+    }
 
 private:
     std::unique_ptr<engine::Engine> engine_;

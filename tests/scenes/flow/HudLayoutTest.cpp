@@ -154,6 +154,7 @@ protected:
         std::filesystem::remove_all(dataDir_, ignored);
     }
     void Start(const char* scene) {
+        GameProcess::WithoutNetworkAppOpenAd();
         process_ = std::make_unique<GameProcess>(dataDir_, scene);
         engine::Input::SetScreenSize(GetParam().width, GetParam().height);
     }

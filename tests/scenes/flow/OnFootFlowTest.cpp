@@ -69,6 +69,7 @@ protected:
     }
     // A first launch: from the splash through the router into the track's tutorial.
     void StartFirstRun() {
+        GameProcess::WithoutNetworkAppOpenAd();
         process_ = std::make_unique<GameProcess>(dataDir_, scenes::kFirstSceneName);
         ASSERT_TRUE(RunUntil([] { return TutorialHandler::Instance && TutorialHandler::Instance->steps == 2; }, 15.0));
     }

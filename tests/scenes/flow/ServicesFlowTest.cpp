@@ -98,6 +98,7 @@ protected:
         engine::RemoteConfigSettings remote;
         remote.source = server_.Url("/remote-config");
         engine::RemoteConfigService::Configure(remote);
+        GameProcess::WithoutNetworkAppOpenAd();
         process_ = std::make_unique<GameProcess>(folder_.path, scenes::kFirstSceneName);
     }
     // Frames at the game's pace; the network's answers arrive between them.

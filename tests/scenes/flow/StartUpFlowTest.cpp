@@ -62,6 +62,7 @@ protected:
             engine::PlayerPrefs::SetInt("IsTutorial", 0);
             engine::PlayerPrefs::Close();
         }
+        GameProcess::WithoutNetworkAppOpenAd();
         process_ = std::make_unique<GameProcess>(dir_, scenes::kFirstSceneName);
     }
     void Run(double seconds) { process_->Tick(static_cast<int>(seconds / GameProcess::kFrame + 0.5)); }

@@ -144,8 +144,7 @@ TEST_F(WorldScreenshotTest, CityReadsFromTheStreetAndFromAbove) {
     engine::GameObject* rider = engine::GameObject::Create("Rider");
     rider->tag = "Player";
     world.adCity1->GetComponent<engine::NativeAdHolder>()->OnTriggerEnter(*rider->AddComponent<engine::BoxCollider>());
-    engine::AdNetworkSdk::WaitIdle();
-    engine_.RunFrames(1, 1.0 / 60.0);
+    engine_.RunFor(engine::AdNetworkSdk::FormatProfile(engine::AdNetworkFormat::Native).loadSeconds + 0.1, 1.0 / 60.0);
     EXPECT_EQ(world.adCity1->GetComponent<engine::NativeAdHolder>()->adsShown(), 1);
     Shoot("city", {"board", p + glm::vec3(-5.0f, 3.0f, -14.0f), world.adCity1->transform().position()}, true);
     engine::AdNetworkSdk::Reset();
