@@ -39,11 +39,11 @@ void LumoRemoteConfig::SetLogStatus() {
     const std::string self = engine::SystemInfo::deviceUniqueIdentifier();
     bool listed = std::find(deviceIds.begin(), deviceIds.end(), self) != deviceIds.end();
     if (listed) {
-        engine::Debug::SetFilterLevel(engine::LogLevel::Info);
+        engine::Debug::SetDefaultFilterLevel(engine::LogLevel::Info);
         engine::Debug::Log("Id Found Enabling All logs.");
     } else {
         engine::Debug::Log("Id not Found Disable All logs.");
-        engine::Debug::SetFilterLevel(engine::LogLevel::Warning);
+        engine::Debug::SetDefaultFilterLevel(engine::LogLevel::Warning);
     }
 }
 

@@ -43,7 +43,8 @@ public:
     // Reads every key in order, each defaulting to the field's current value, then sets the
     // log level. A malformed "deviceIds" ends the pass there (the error propagates).
     static void FetchRemoteVariables();
-    // Shows every log level on a listed device, else warnings and errors only.
+    // Shows every log level on a listed device, else warnings and errors only; a level the
+    // player chose at launch holds against both.
     static void SetLogStatus();
     // Back to the built-in defaults (tests; a new run starts from them anyway).
     static void ResetToDefaults();

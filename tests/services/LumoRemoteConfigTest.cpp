@@ -34,9 +34,12 @@ protected:
     void SetUp() override {
         engine::PlayerPrefs::Close();  // an in-memory store holds the device identifier
         LumoRemoteConfig::ResetToDefaults();
-        engine::Debug::SetFilterLevel(engine::LogLevel::Warning);
+        engine::Debug::ChooseFilterLevel(std::nullopt);
     }
-    void TearDown() override { RemoteValueReader::Install(nullptr); }
+    void TearDown() override {
+        RemoteValueReader::Install(nullptr);
+        engine::Debug::ChooseFilterLevel(std::nullopt);
+    }
     void Fetch(nlohmann::json values) {
         RemoteValueReader::Install(std::make_shared<JsonReader>(std::move(values)));
         LumoRemoteConfig::FetchRemoteVariables();
@@ -88,6 +91,30 @@ TEST_F(LumoRemoteConfigTest, ListedDeviceSeesAllLevelsAndAnUnlistedOneOnlyWarnin
     EXPECT_EQ(engine::Debug::FilterLevel(), engine::LogLevel::Warning);
     EXPECT_EQ(capture.Count(engine::LogLevel::Info, "Id not Found Disable All logs."), 1u);
     EXPECT_FALSE(capture.Contains(self)) << "the device identifier is never logged";
+}
+
+TEST_F(LumoRemoteConfigTest, ALevelChosenAtLaunchHoldsAgainstTheRemoteLogSwitch) {
+    using engine::LogLevel;
+    const std::string self = engine::SystemInfo::deviceUniqueIdentifier();
+    struct Case {
+        std::optional<LogLevel> chosen;  // --log-level, if given
+        bool listed;
+        LogLevel expected;
+    };
+    const Case cases[] = {
+        {std::nullopt, false, LogLevel::Warning}, {std::nullopt, true, LogLevel::Info},
+        {LogLevel::Info, false, LogLevel::Info},  {LogLevel::Info, true, LogLevel::Info},
+        {LogLevel::Error, false, LogLevel::Error}, {LogLevel::Error, true, LogLevel::Error},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "chosen " << (c.chosen ? engine::LogLevelName(*c.chosen) : "none")
+                                        << (c.listed ? ", listed" : ", not listed"));
+        engine::Debug::ChooseFilterLevel(c.chosen);
+        engine::LogCapture capture;
+        Fetch({{"deviceIds", nlohmann::json::array({c.listed ? self : "someone-else"}).dump()}});
+        EXPECT_EQ(engine::Debug::FilterLevel(), c.expected);
+        EXPECT_TRUE(capture.Contains(c.listed ? "Id Found Enabling All logs." : "Id not Found Disable All logs."));
+    }
 }
 
 TEST_F(LumoRemoteConfigTest, MalformedDeviceListEndsThePassAfterTheKeysBeforeIt) {

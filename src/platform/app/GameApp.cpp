@@ -54,7 +54,7 @@ int RunGame(int argc, char** argv, const GameSetup& setup) {
     LaunchOptions options;
     if (int code = ParseCommandLine(argc, argv, options); code >= 0) return code;
 
-    Debug::SetFilterLevel(options.logLevel);
+    Debug::ChooseFilterLevel(options.logLevel);
     DataFolder::SetOverride(options.dataDir);
     std::filesystem::path dataFolder = DataFolder::Path();
     Debug::SetLogFile(dataFolder / "bikegame.log");

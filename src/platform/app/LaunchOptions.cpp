@@ -35,7 +35,7 @@ int PrintError(std::string_view message) {
 int ParseCommandLine(int argc, char** argv, LaunchOptions& o) {
     CLI::App app{"A motorbike game: ride, stunt, race and escape the police."};
     app.set_version_flag("--version", BIKE_VERSION);
-    std::string level = "warning";
+    std::string level;
     std::uint32_t seed = 0;
     app.add_flag("--headless", o.headless, "Run without a window at a fixed frame delta and print a summary");
     app.add_option("--scene", o.scene, "Scene to start in (default: the first scene)");
@@ -47,7 +47,7 @@ int ParseCommandLine(int argc, char** argv, LaunchOptions& o) {
     app.add_option("--config", o.config, "Configuration file (default: config/game.json)");
     app.add_option("--device-profile", o.deviceProfile, "JSON file overriding device facts");
     auto* seedOption = app.add_option("--seed", seed, "Seed of the game's random numbers");
-    app.add_option("--log-level", level, "info, warning, error or off")
+    auto* levelOption = app.add_option("--log-level", level, "info, warning, error or off")
         ->check(CLI::IsMember({"info", "log", "warning", "warn", "error", "off"}));
     app.add_option("--input", o.inputFile, "JSON list of timed input for headless runs");
     app.add_option("--screenshot", o.screenshot, "Render the start-up frames, write a PNG and exit");
@@ -64,7 +64,7 @@ int ParseCommandLine(int argc, char** argv, LaunchOptions& o) {
         return PrintError(e.what());
     }
     if (*seedOption) o.seed = seed;
-    ParseLogLevel(level, o.logLevel);
+    if (LogLevel chosen; *levelOption && ParseLogLevel(level, chosen)) o.logLevel = chosen;
     return -1;
 }
 

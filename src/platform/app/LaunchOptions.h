@@ -19,7 +19,7 @@ struct LaunchOptions {
     std::string config;              // empty: the default config file
     std::string deviceProfile;
     std::optional<std::uint32_t> seed;
-    LogLevel logLevel = LogLevel::Warning;
+    std::optional<LogLevel> logLevel;  // none: warnings and errors, open to the remote log switch
     std::string inputFile;
     std::string screenshot;
     int screenshotFrames = 30;

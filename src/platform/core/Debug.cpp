@@ -18,6 +18,7 @@ namespace {
 struct LogState {
     std::mutex mutex;
     std::atomic<LogLevel> filter{LogLevel::Warning};
+    std::atomic<bool> chosen{false};
     std::atomic<bool> toStderr{true};
     std::ofstream file;
     std::vector<LogCapture*> captures;
@@ -81,6 +82,15 @@ void LogError(std::string_view message) { Write(LogLevel::Error, message); }
 
 void SetFilterLevel(LogLevel level) { State().filter = level; }
 LogLevel FilterLevel() { return State().filter; }
+
+void ChooseFilterLevel(std::optional<LogLevel> chosen) {
+    State().filter = chosen.value_or(LogLevel::Warning);
+    State().chosen = chosen.has_value();
+}
+
+void SetDefaultFilterLevel(LogLevel level) {
+    if (!State().chosen) State().filter = level;
+}
 
 void SetLogFile(const std::filesystem::path& path) {
     LogState& s = State();

@@ -4,6 +4,7 @@
 // before the filter, so tests can assert on lines the player never sees.
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,11 @@ void Write(LogLevel level, std::string_view message);
 // Lines below this level are not printed (the game starts at warnings and errors).
 void SetFilterLevel(LogLevel level);
 LogLevel FilterLevel();
+// The level the player chose at launch, if any, else warnings and errors. A chosen level holds:
+// the game's own switches (SetDefaultFilterLevel) then leave the filter alone.
+void ChooseFilterLevel(std::optional<LogLevel> chosen);
+// The game's own setting of the filter (the remote log switch); gives way to a chosen level.
+void SetDefaultFilterLevel(LogLevel level);
 
 // Also write printed lines to this file (appended). An empty path closes the file.
 void SetLogFile(const std::filesystem::path& path);
