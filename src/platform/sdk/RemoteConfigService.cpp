@@ -12,6 +12,7 @@
 #include "platform/core/InputFile.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/QuotedText.h"
+#include "platform/core/WallClock.h"
 #include "platform/net/HttpClient.h"
 
 namespace engine {
@@ -105,7 +106,7 @@ void Deliver(int generation, Answer answer, SdkTask<FetchOutcome> task) {
         s.fetched = std::move(answer.values);
         s.fetchedPending = true;
         s.info.lastFetchStatus = LastFetchStatus::Success;
-        s.info.fetchTime = Clock::now();
+        s.info.fetchTime = WallClock::Now();
         lock.unlock();
         task.Complete({});
         return;
@@ -113,7 +114,7 @@ void Deliver(int generation, Answer answer, SdkTask<FetchOutcome> task) {
     s.info.lastFetchStatus = LastFetchStatus::Failure;
     if (answer.throttled) {
         s.info.lastFetchFailureReason = FetchFailureReason::Throttled;
-        s.info.throttledEndTime = Clock::now() + answer.retryAfter;
+        s.info.throttledEndTime = WallClock::Now() + answer.retryAfter;
     } else {
         s.info.lastFetchFailureReason = FetchFailureReason::Error;
     }
@@ -164,7 +165,7 @@ SdkTask<FetchOutcome> RemoteConfigService::FetchAsync(std::chrono::seconds cache
     SdkTask<FetchOutcome> task;
     ServiceState& s = State();
     std::lock_guard lock(s.mutex);
-    const auto now = Clock::now();
+    const auto now = WallClock::Now();
     auto answerLater = [task](bool ok, std::string error) mutable {
         MainThreadQueue::Post([task, ok, error]() mutable {
             if (ok) task.Complete({});
@@ -203,10 +204,17 @@ SdkTask<FetchOutcome> RemoteConfigService::FetchAsync(std::chrono::seconds cache
     if (s.worker.joinable()) s.worker.join();
     const int generation = s.generation;
     const RemoteConfigSettings settings = s.settings;
+    if (source.rfind("file://", 0) == 0) {
+        // A local file, capped in size, is read at once; its answer still comes on the main
+        // loop, at the next frame, so a run gets it in the same frame however busy the machine.
+        MainThreadQueue::Post([generation, answer = ReadFileSource(source, settings), task]() mutable {
+            Deliver(generation, std::move(answer), task);
+        });
+        return task;
+    }
     s.worker = std::thread([source, settings, generation, task] {
         Answer answer;
-        if (source.rfind("file://", 0) == 0) answer = ReadFileSource(source, settings);
-        else if (source.rfind("https://", 0) == 0 || source.rfind("http://", 0) == 0) answer = ReadHttpSource(source, settings);
+        if (source.rfind("https://", 0) == 0 || source.rfind("http://", 0) == 0) answer = ReadHttpSource(source, settings);
         else answer.error = "the remote configuration address is neither https://, http:// nor file://";
         MainThreadQueue::Post([generation, answer = std::move(answer), task]() mutable {
             Deliver(generation, std::move(answer), task);
