@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
@@ -10,6 +11,7 @@
 #include "platform/physics/detail/BodyState.h"
 #include "platform/physics/detail/ColliderState.h"
 #include "platform/physics/detail/Link.h"
+#include "platform/physics/detail/ShapeCasts.h"
 #include "platform/physics/detail/WorldState.h"
 
 namespace engine::detail {
@@ -50,6 +52,17 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         hit.point = origin + direction * hit.distance;
         hit.normal = WorldNormal(r.m_collisionObject, r.m_hitNormalLocal, normalInWorldSpace);
         return r.m_hitFraction;
+    }
+    // A hit found by an exact cast, `t` metres along the ray.
+    void Offer(const btCollisionObject* object, Collider* c, const ShapeCastHit& h) {
+        const float fraction = h.t / length;
+        if (fraction >= m_closestHitFraction) return;
+        m_closestHitFraction = fraction;
+        m_collisionObject = object;
+        hit.collider = c;
+        hit.distance = h.t;
+        hit.point = origin + direction * h.t;
+        hit.normal = glm::normalize(ToGlm(h.normal));
     }
     const QueryFilter& filter;
     glm::vec3 origin;
@@ -116,6 +129,86 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     bool stopped = false;
 };
 
+bool HasExactCast(const btCollisionShape& shape) {
+    const int type = shape.getShapeType();
+    return type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE || type == CAPSULE_SHAPE_PROXYTYPE;
+}
+
+// A body whose compound children all have exact casts; others go to Bullet whole.
+bool IsExactCompound(const btCollisionObject& object) {
+    const btCollisionShape* shape = object.getCollisionShape();
+    const Link* link = LinkOf(&object);
+    if (!shape || !shape->isCompound() || !link || link->kind != LinkKind::Body) return false;
+    const auto& compound = static_cast<const btCompoundShape&>(*shape);
+    if (static_cast<std::size_t>(compound.getNumChildShapes()) != link->body->state().children.size()) return false;
+    for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+        if (!HasExactCast(*compound.getChildShape(i))) return false;
+    }
+    return true;
+}
+
+// Calls `test(shape, pose, collider)` for each accepted collider of an object with exact casts
+// and returns true; returns false (testing nothing) when the object needs Bullet's own test.
+template <class Test>
+bool ForEachExactCollider(const btCollisionObject& object, const QueryFilter& filter, Test&& test) {
+    const btCollisionShape* shape = object.getCollisionShape();
+    if (!shape) return true;
+    if (IsExactCompound(object)) {
+        const auto& compound = static_cast<const btCompoundShape&>(*shape);
+        const auto& children = LinkOf(&object)->body->state().children;
+        const btTransform& pose = object.getWorldTransform();
+        for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+            Collider* c = children[static_cast<std::size_t>(i)];
+            if (c && filter.Accepts(*c)) test(*compound.getChildShape(i), pose * compound.getChildTransform(i), c);
+        }
+        return true;
+    }
+    if (!HasExactCast(*shape)) return false;
+    Collider* c = ColliderAtHit(&object, nullptr);
+    if (c && filter.Accepts(*c)) test(*shape, object.getWorldTransform(), c);
+    return true;
+}
+
+// Visits the objects whose broadphase boxes, grown by `grow`, the ray meets within the reach,
+// the nearer boxes first so that a close hit cuts the rest of the walk short. `visit` returns
+// the reach left (0 stops).
+template <class Visit>
+void WalkAlongRay(WorldState& world, const CastRay& ray, btScalar grow, Visit&& visit) {
+    struct Entry {
+        const btDbvtNode* node;
+        btScalar t;
+    };
+    thread_local std::vector<Entry> stack;
+    stack.clear();
+    btScalar reach = ray.length;
+    auto push = [&](const btDbvtNode* node) {
+        btScalar t = 0;
+        if (node && RayMeetsAabb(ray, node->volume.Mins(), node->volume.Maxs(), grow, reach, t)) {
+            stack.push_back({node, t});
+        }
+    };
+    push(world.broadphase.m_sets[1].m_root);
+    push(world.broadphase.m_sets[0].m_root);
+    if (stack.size() == 2 && stack[1].t > stack[0].t) std::swap(stack[0], stack[1]);
+    while (!stack.empty() && reach > btScalar(0)) {
+        const Entry e = stack.back();
+        stack.pop_back();
+        if (e.t > reach) continue;
+        if (e.node->isleaf()) {
+            const auto* proxy = static_cast<const btBroadphaseProxy*>(e.node->data);
+            reach = visit(*static_cast<btCollisionObject*>(proxy->m_clientObject), reach);
+            continue;
+        }
+        const std::size_t before = stack.size();
+        push(e.node->childs[0]);
+        push(e.node->childs[1]);
+        // The nearer child goes on top.
+        if (stack.size() == before + 2 && stack[before].t < stack[before + 1].t) {
+            std::swap(stack[before], stack[before + 1]);
+        }
+    }
+}
+
 }  // namespace
 
 bool QueryFilter::AcceptsObject(const btCollisionObject* object) const {
@@ -146,8 +239,26 @@ bool RayClosest(WorldState& world, glm::vec3 origin, glm::vec3 unitDirection, fl
                 QueryHit& out) {
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + unitDirection * length);
+    const btTransform fromPose(btQuaternion::getIdentity(), from);
+    const btTransform toPose(btQuaternion::getIdentity(), to);
     RayCallback cb(filter, origin, unitDirection, length);
-    world.world.rayTest(from, to, cb);
+    const CastRay ray(from, ToBt(unitDirection), length);
+    WalkAlongRay(world, ray, 0, [&](btCollisionObject& object, btScalar reach) {
+        if (!filter.AcceptsObject(&object)) return reach;
+        auto cast = [&](const btCollisionShape& shape, const btTransform& pose, Collider* c) {
+            ShapeCastHit h;
+            const btScalar maxT = cb.m_closestHitFraction * length;
+            if (CastAgainstShape(shape, pose, ray.from, ray.direction, 0, maxT, h) == CastOutcome::Hit) {
+                cb.Offer(&object, c, h);
+            }
+        };
+        if (!ForEachExactCollider(object, filter, cast)) {
+            // Meshes and the rest: Bullet's own test of this one object.
+            btCollisionWorld::rayTestSingle(fromPose, toPose, &object, object.getCollisionShape(),
+                                            object.getWorldTransform(), cb);
+        }
+        return cb.m_closestHitFraction * length;
+    });
     if (!cb.hasHit()) return false;
     out = cb.hit;
     return true;

@@ -1,0 +1,45 @@
+#pragma once
+// Exact casts of a ray, or of a sphere (a ray against the shape grown by the sphere's radius),
+// against boxes, spheres and capsules. Bullet's general convex cast iterates GJK to about a
+// millimetre; these solve the surface outright, and cost a fraction of it.
+#include <btBulletDynamicsCommon.h>
+
+namespace engine::detail {
+
+struct CastRay {
+    CastRay(const btVector3& from, const btVector3& unitDirection, btScalar length);
+    btVector3 from;
+    btVector3 direction;  // unit
+    btVector3 inverse;    // 1 / direction per axis, huge where the direction is 0
+    unsigned signs[3];    // 1 where the direction is negative
+    btScalar length;
+};
+
+// The ray's entry into an axis-aligned box grown by `grow` on every side, within [0, maxT].
+bool RayMeetsAabb(const CastRay& ray, const btVector3& lo, const btVector3& hi, btScalar grow, btScalar maxT,
+                  btScalar& tEnter);
+
+struct ShapeCastHit {
+    btScalar t = 0;        // distance along the ray (m)
+    btVector3 normal;      // outward surface normal at the hit, world space, unit
+};
+
+enum class CastOutcome {
+    Miss,
+    Hit,
+    StartsInside,  // the ray starts in the (grown) shape: never a hit
+    Unsupported,   // not a box, sphere or capsule
+};
+
+// Cast of a sphere of `radius` (0: a ray) against `shape` at `pose`, up to `maxT`.
+CastOutcome CastAgainstShape(const btCollisionShape& shape, const btTransform& pose, const btVector3& from,
+                             const btVector3& unitDirection, btScalar radius, btScalar maxT, ShapeCastHit& out);
+
+// The same in the shape's own frame, for the shapes themselves.
+CastOutcome CastBox(const btVector3& from, const btVector3& dir, const btVector3& half, btScalar radius, btScalar maxT,
+                    ShapeCastHit& out);
+CastOutcome CastSphere(const btVector3& from, const btVector3& dir, btScalar radius, btScalar maxT, ShapeCastHit& out);
+CastOutcome CastCapsule(const btVector3& from, const btVector3& dir, int axis, btScalar halfHeight, btScalar radius,
+                        btScalar maxT, ShapeCastHit& out);
+
+}  // namespace engine::detail
