@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -83,15 +84,19 @@ TEST_P(CharacterControllerStepTest, WalksUpAStepNoTallerThanItsStepOffsetAndIsSt
         EXPECT_NEAR(Feet().y, c.height + cc->skinWidth, 0.02f);
         EXPECT_TRUE(cc->isGrounded());
     } else {
-        EXPECT_LT(Feet().z, 2.0f - cc->radius + 0.01f);
+        // Short of the face by the capsule's reach at the step's top edge, less on its round bottom.
+        const float belowCentre = cc->skinWidth + cc->radius - c.height;
+        const float reach = belowCentre > 0.0f ? std::sqrt(cc->radius * cc->radius - belowCentre * belowCentre) : cc->radius;
+        EXPECT_LT(Feet().z, 2.0f - reach + 0.01f);
         EXPECT_NEAR(Feet().y, cc->skinWidth, 0.02f);
         EXPECT_TRUE(HasFlag(cc->collisionFlags(), CollisionFlags::Sides));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, CharacterControllerStepTest,
-                         ::testing::Values(StepCase{"Kerb", 0.1f, true}, StepCase{"AtTheOffset", 0.3f, true},
-                                           StepCase{"Tall", 0.5f, false},
+                         ::testing::Values(StepCase{"Kerb", 0.1f, true}, StepCase{"JustUnder", 0.28f, true},
+                                           StepCase{"AtTheOffset", 0.3f, true}, StepCase{"JustOver", 0.33f, false},
+                                           StepCase{"OverBySkin", 0.4f, false}, StepCase{"Tall", 0.5f, false},
                                            StepCase{"Knee", 0.8f, false}),
                          [](const ::testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
 

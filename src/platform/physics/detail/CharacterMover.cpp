@@ -16,6 +16,7 @@ constexpr float kTiny = 1e-5f;
 constexpr int kSlideIterations = 4;
 constexpr int kDepenetrateIterations = 4;
 constexpr float kMinFacing = 0.25f;  // surfaces met more slanted than this keep a wider gap
+constexpr float kStepTolerance = 0.01f;  // a step this much over the offset still counts (m)
 }  // namespace
 
 CharacterMover::CharacterMover(WorldState& world, const btConvexShape& shape, const QueryFilter& filter,
@@ -90,7 +91,8 @@ glm::vec3 CharacterMover::Slide(glm::vec3 position, glm::vec3 motion, bool going
 }
 
 bool CharacterMover::IsStepEdge(glm::vec3 contact, glm::vec3 center) const {
-    if (contact.y > footStart_ + limits_.stepOffset + limits_.skin) return false;
+    // The feet hover skin above the ground they stood on: steps are measured from that ground.
+    if (contact.y > footStart_ - limits_.skin + limits_.stepOffset + kStepTolerance) return false;
     glm::vec3 away(contact.x - center.x, 0.0f, contact.z - center.z);
     if (glm::length(away) < kTiny) return false;
     away = glm::normalize(away);
@@ -121,7 +123,7 @@ glm::vec3 CharacterMover::Depenetrate(glm::vec3 position) {
     return position;
 }
 
-glm::vec3 CharacterMover::Passes(glm::vec3 start, glm::vec3 motion, float lift, CollisionFlags& flags, bool& landedSteep) {
+glm::vec3 CharacterMover::Passes(glm::vec3 start, glm::vec3 motion, float lift, CollisionFlags& flags, bool& metSteep) {
     const float rise = std::max(motion.y, 0.0f);
     const glm::vec3 across(motion.x, 0.0f, motion.z);
     glm::vec3 p = start;
@@ -132,7 +134,7 @@ glm::vec3 CharacterMover::Passes(glm::vec3 start, glm::vec3 motion, float lift, 
     CollisionFlags down = CollisionFlags::None;
     p = Slide(p, -kUp * (stepUsed + std::max(-motion.y, 0.0f)), true, down);
     flags |= down;
-    landedSteep = !HasFlag(down, CollisionFlags::Below) && HasFlag(down, CollisionFlags::Sides);
+    metSteep = HasFlag(down, CollisionFlags::Sides);
     return p;
 }
 
@@ -144,8 +146,13 @@ glm::vec3 CharacterMover::Move(glm::vec3 start, glm::vec3 motion, CollisionFlags
     flags = CollisionFlags::None;
     bool steep = false;
     glm::vec3 end = Passes(from, motion, lift, flags, steep);
-    // The step-up carried us onto ground too steep to stand on: that was a slope, not a step.
-    if (lift > 0.0f && steep && end.y > from.y + std::max(motion.y, 0.0f) + 1e-3f) {
+    // Coming down from the step-up met ground too steep to stand on or the edge of a step
+    // taller than the offset: that was a slope or a wall, not a step. So was a climb higher
+    // than the offset: lifting by it clears a step a skin taller, and the capsule's round
+    // bottom rides up over edges higher still.
+    const float climbed = end.y - from.y - std::max(motion.y, 0.0f);
+    const bool tooTall = climbed > std::max(limits_.stepOffset, 0.0f) + kStepTolerance;
+    if (lift > 0.0f && (steep || tooTall)) {
         flags = CollisionFlags::None;
         end = Passes(from, motion, 0.0f, flags, steep);
     }

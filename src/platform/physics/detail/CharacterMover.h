@@ -39,7 +39,7 @@ private:
     // enough to stand on: flat ground just beyond it, no higher than stepOffset above the feet.
     bool IsStepEdge(glm::vec3 contact, glm::vec3 center) const;
     glm::vec3 Depenetrate(glm::vec3 position);
-    glm::vec3 Passes(glm::vec3 start, glm::vec3 motion, float lift, CollisionFlags& flags, bool& landedSteep);
+    glm::vec3 Passes(glm::vec3 start, glm::vec3 motion, float lift, CollisionFlags& flags, bool& metSteep);
     bool Walkable(glm::vec3 normal) const;
     CollisionFlags Classify(glm::vec3 normal) const;
 
