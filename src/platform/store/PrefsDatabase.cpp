@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string_view>
@@ -10,6 +11,7 @@ namespace engine {
 namespace {
 
 constexpr int kOpenBusyTimeoutMs = 1000;  // start-up only; no frame waits on it
+constexpr int kBusyStepMs = 5;            // one sleep of a write waiting for a lock
 
 // Errors that say the file itself is bad (or not ours) rather than the disk or a lock.
 bool IsDamage(int rc) {
@@ -128,7 +130,7 @@ PrefsDatabase::OpenResult PrefsDatabase::Open(const std::filesystem::path& file)
         result.error = error;
         return result;
     }
-    sqlite3_busy_timeout(db, 0);
+    database->SetWriteWait(0);
     OpenResult result;
     result.status = OpenStatus::Ok;
     result.database = std::move(database);
@@ -171,7 +173,19 @@ PrefsDatabase::OpenResult PrefsDatabase::OpenReadOnly(const std::filesystem::pat
     return result;
 }
 
-void PrefsDatabase::SetWriteWait(int milliseconds) { sqlite3_busy_timeout(db_, milliseconds); }
+void PrefsDatabase::SetWriteWait(int milliseconds) {
+    writeWaitMs_ = std::max(0, milliseconds);
+    // Our own handler in place of SQLite's timeout, so every wait is counted.
+    sqlite3_busy_handler(db_, &PrefsDatabase::OnBusy, this);
+}
+
+int PrefsDatabase::OnBusy(void* self, int triesSoFar) {
+    auto* database = static_cast<PrefsDatabase*>(self);
+    if (static_cast<long long>(triesSoFar) * kBusyStepMs >= database->writeWaitMs_) return 0;
+    ++database->lockWaits_;
+    sqlite3_sleep(kBusyStepMs);
+    return 1;
+}
 
 PrefsDatabase::PrefsDatabase(sqlite3* db) : db_(db) {}
 

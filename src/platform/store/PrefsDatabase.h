@@ -1,6 +1,7 @@
 #pragma once
 // The settings file: one SQLite table of (key, kind, value), every write its own commit.
 // Used by SettingsStore only; SQLite stays behind forward declarations.
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -35,6 +36,9 @@ public:
     static OpenResult OpenReadOnly(const std::filesystem::path& file);
     // Gives a write this long to wait for a lock (ms); 0 by default.
     void SetWriteWait(int milliseconds);
+    // Times a write waited (one short sleep each) for a lock held elsewhere; stays 0 while the
+    // write wait is 0, however long another program holds the file.
+    std::size_t lockWaits() const { return lockWaits_; }
 
     ~PrefsDatabase();
     PrefsDatabase(const PrefsDatabase&) = delete;
@@ -49,6 +53,8 @@ public:
 
 private:
     explicit PrefsDatabase(sqlite3* db);
+    // SQLite's busy handler: sleeps a step and tries again while the write wait allows.
+    static int OnBusy(void* self, int triesSoFar);
     bool Prepare(std::string& error);
     bool Run(sqlite3_stmt* statement, std::string& error);
 
@@ -57,6 +63,8 @@ private:
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
     sqlite3_stmt* selectAll_ = nullptr;
+    int writeWaitMs_ = 0;
+    std::size_t lockWaits_ = 0;
 };
 
 }  // namespace engine

@@ -125,6 +125,11 @@ SettingsStore::~SettingsStore() {
 
 bool SettingsStore::IsPersistent() const { return database_ != nullptr; }
 
+std::size_t SettingsStore::LockWaits() const {
+    std::lock_guard lock(mutex_);
+    return database_ ? database_->lockWaits() : 0;
+}
+
 std::size_t SettingsStore::UnsavedCount() const {
     std::lock_guard lock(mutex_);
     return unsaved_.size();

@@ -47,6 +47,9 @@ public:
     bool IsReadOnly() const { return readOnly_; }
     // Changes not in the file yet (its lock is held elsewhere, or the disk refused them).
     std::size_t UnsavedCount() const;
+    // Times a write waited for the file's lock held elsewhere; a set never does (only the last
+    // try at close may), so this stays 0 while the game runs.
+    std::size_t LockWaits() const;
     // The settings file; empty for an in-memory store.
     const std::filesystem::path& File() const { return file_; }
 

@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 
 #include "platform/core/Debug.h"
+#include "platform/store/PrefsDatabase.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/store/TempFolder.h"
 
@@ -97,15 +98,22 @@ TEST(SettingsStoreLockTest, AWriteLockHeldElsewhereStallsNoSetAndTheChangeIsSave
     ASSERT_TRUE(holder.holding());
 
     LogCapture capture;
-    // Each set used to wait a full second for the lock; a frame may not wait at all. The
-    // bound is twenty times looser than the fault, not a measure of speed.
-    const auto start = std::chrono::steady_clock::now();
+    // Each set used to wait a full second for the lock; a frame may not wait at all: no set
+    // so much as starts a wait.
     for (int cash = 11; cash <= 30; ++cash) store->SetInt("Cash", cash);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_EQ(store->LockWaits(), 0u);
     EXPECT_EQ(store->GetInt("Cash"), 30);
     EXPECT_EQ(store->UnsavedCount(), 1u);
     EXPECT_EQ(LinesAt(capture, LogLevel::Error), 1u) << "one line for the whole run of failures";
     EXPECT_EQ(InFile(file, "Cash"), 10);
+    // The count is live: a write given a moment to wait, as the last one at close is, counts.
+    auto patient = PrefsDatabase::Open(file);
+    ASSERT_TRUE(patient.database) << patient.error;
+    patient.database->SetWriteWait(20);
+    std::string error;
+    EXPECT_FALSE(patient.database->Put({"Cash", 1}, error));
+    EXPECT_GT(patient.database->lockWaits(), 0u);
+    patient.database.reset();
 
     // No further set: the store writes the change by itself once the lock is gone.
     holder.Release();
