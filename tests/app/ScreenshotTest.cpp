@@ -49,3 +49,23 @@ TEST(ScreenshotTest, TestRideShowsAShadedSceneAndTheHud) {
     // The touch buttons at the bottom right: several fills plus their labels.
     EXPECT_GE(image.ColoursIn(0.7f, 0.45f, 0.95f, 0.9f), 6u);
 }
+
+// The first frame a window shows is the start scene already built: the splash panel with
+// its title, not the empty frame before the scene landed.
+TEST(ScreenshotTest, TheFirstFrameShowsTheSplash) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    TempFolder data;
+    const std::string shot = (data.path / "first.png").string();
+    auto r = RunProcess(BIKEGAME_EXE, {"--screenshot", shot, "--screenshot-frames", "1", "--data-dir", data.path.string()});
+    if (r.err.find("no display available") != std::string::npos) GTEST_SKIP() << "no OpenGL context here: " << r.err;
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+
+    Image image;
+    std::string error;
+    ASSERT_TRUE(engine::PngFile::Read(shot, image.rgba, image.width, image.height, error)) << error;
+    const unsigned char* corner = &image.rgba[(static_cast<size_t>(image.height - 4) * image.width + 4) * 4];
+    EXPECT_NEAR(corner[0], 0.08 * 255, 3) << "the splash panel covers the window";
+    EXPECT_NEAR(corner[2], 0.1 * 255, 3);
+    EXPECT_GE(image.ColoursIn(0.3f, 0.35f, 0.7f, 0.5f), 4u) << "the title is drawn";
+}

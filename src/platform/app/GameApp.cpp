@@ -105,10 +105,12 @@ int RunGame(int argc, char** argv, const GameSetup& setup) {
         Engine engine;
         InstallPlatformModules(engine, windowed, options);
         SceneManager::LoadScene(start->buildIndex);
+        // The start scene lands at the end of this frame, before the renderer is added: the
+        // first frame a window shows is the start scene, not an empty one.
+        engine.Tick(0.0);
         if (windowed) {
             code = RunWindowed(engine, options, script ? &*script : nullptr);
         } else {
-            engine.Tick(0.0);  // the start scene lands at the end of this frame
             RunSummary summary = RunHeadless(engine, options.seconds, options.frameDelta, script ? &*script : nullptr);
             std::cout << SummaryJson(summary, setup.extendSummary) << std::endl;
         }

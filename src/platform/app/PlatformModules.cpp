@@ -74,7 +74,10 @@ int RunWindowed(Engine& engine, const LaunchOptions& options, InputScriptPlayer*
     if (script) w.loop.beforeFrame = [script](double clock) { script->Advance(clock); };
     AddFontSetup([] { LoadUiFont(); });
     int uiOverlay = AddOverlay(0, DrawUi);
-    if (openedWindow) engine.AddModule<RenderModule>(std::move(openedWindow));
+    if (openedWindow) {
+        // Only a screenshot reads frames back.
+        engine.AddModule<RenderModule>(std::move(openedWindow)).SetFramesReadable(!options.screenshot.empty());
+    }
     int code = RunWindowLoop(engine, w);
     RemoveOverlay(uiOverlay);
     return code;

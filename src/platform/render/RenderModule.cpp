@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "platform/core/Debug.h"
+#include "platform/render/Camera.h"
 #include "platform/render/PngFile.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderTarget.h"
@@ -23,14 +24,59 @@ struct RenderModule::Impl {
     bool targetFailed = false;
     std::string error;
     long long frames = 0;
+    int warmStage = 0;
+    bool framesReadable = true;
+    bool lastFrameReadable = false;
+
+    bool EnsureTarget(int width, int height, bool scene);
+    void WarmUpStep();
 };
+
+namespace {
+enum WarmStage { kWarmPrograms, kWarmTarget, kWarmDraws, kWarmDone };
+}  // namespace
+
+bool RenderModule::Impl::EnsureTarget(int width, int height, bool scene) {
+    if (target.Ensure(width, height) && (!scene || target.EnsureScene(RenderSettings::antiAliasing))) return true;
+    if (!targetFailed) Debug::LogError("the renderer could not create its framebuffer");
+    targetFailed = true;
+    return false;
+}
+
+// The first frame shows what the player first sees with only what it needs; what the 3D
+// scene needs is built and run once in the frames after it, a stage a frame, while they show
+// no scene (the splash), so the first frame of a ride does not pay for it.
+void RenderModule::Impl::WarmUpStep() {
+    switch (warmStage) {
+        case kWarmPrograms:
+            scene.EnsurePrograms();
+            break;
+        case kWarmTarget:
+            if (EnsureTarget(window->width(), window->height(), true)) {
+                target.Bind(true);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                target.Resolve();
+                target.BlitToWindow();
+            }
+            break;
+        case kWarmDraws:
+            if (scene.programsReady() && target.sceneReady()) {
+                scene.WarmShadowPass();
+                target.Bind(true);
+                scene.WarmMainPass();
+                target.Resolve();
+            }
+            break;
+        default:
+            return;
+    }
+    ++warmStage;
+}
 
 RenderModule::RenderModule(std::unique_ptr<Window> window) : impl_(std::make_unique<Impl>()) {
     impl_->window = std::move(window);
     if (!impl_->window || !impl_->window->isOpen()) {
         impl_->error = "the renderer needs an open window";
-    } else if (!impl_->scene.Init(impl_->error)) {
-        impl_->error = "scene shaders: " + impl_->error;
     } else if (!impl_->ui.Init(*impl_->window, impl_->error)) {
         impl_->error = "UI: " + impl_->error;
     } else {
@@ -49,33 +95,46 @@ void RenderModule::Render() {
     if (!m.ready || !m.window->isOpen() || m.window->minimised()) return;
     int width = m.window->width(), height = m.window->height();
     if (width <= 0 || height <= 0) return;
-    if (!m.target.Ensure(width, height, RenderSettings::antiAliasing)) {
-        // Fall back to no multisampling once before giving up on the frame.
-        if (!m.target.Ensure(width, height, 0)) {
-            if (!m.targetFailed) Debug::LogError("the renderer could not create its framebuffer");
-            m.targetFailed = true;
-            return;
-        }
-    }
+    // Before this frame draws, so what the warm-up leaves in the buffers is drawn over.
+    if (m.frames > 0 && m.warmStage != kWarmDone && !Camera::main()) m.WarmUpStep();
     m.scene.Prepare(width, height);
-    m.target.Bind();
+    const bool scene = m.scene.drawsScene();
+    // A frame that draws the scene has done all the warm-up would.
+    if (scene) m.warmStage = kWarmDone;
+    const bool direct = !scene && !m.framesReadable;
+    if (direct) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+    } else {
+        if (!m.EnsureTarget(width, height, scene)) return;
+        m.targetFailed = false;
+        m.target.Bind(scene);
+    }
     m.scene.DrawMain();
     m.ui.Frame();
     m.scene.Count(m.ui.triangles(), m.ui.drawCalls());
-    m.target.Resolve();
-    m.target.BlitToWindow();
+    if (!direct) {
+        m.target.Resolve();
+        m.target.BlitToWindow();
+    }
     m.window->SwapBuffers();
+    m.lastFrameReadable = !direct;
     ++m.frames;
 }
+
+void RenderModule::SetFramesReadable(bool readable) { impl_->framesReadable = readable; }
 
 bool RenderModule::ready() const { return impl_->ready; }
 const std::string& RenderModule::error() const { return impl_->error; }
 Window& RenderModule::window() { return *impl_->window; }
 long long RenderModule::framesRendered() const { return impl_->frames; }
+bool RenderModule::sceneWarmedUp() const {
+    return impl_->warmStage == kWarmDone && impl_->scene.programsReady() && impl_->target.sceneReady();
+}
 const RenderStats& RenderModule::stats() const { return impl_->scene.stats(); }
 
 bool RenderModule::ReadFrame(std::vector<unsigned char>& rgba, int& width, int& height) const {
-    if (!impl_->ready || impl_->frames == 0) return false;
+    if (!impl_->ready || impl_->frames == 0 || !impl_->lastFrameReadable) return false;
     return impl_->target.Read(rgba, width, height);
 }
 
@@ -83,7 +142,11 @@ bool RenderModule::SaveScreenshot(const std::string& path, std::string& error) c
     std::vector<unsigned char> rgba;
     int width = 0, height = 0;
     if (!ReadFrame(rgba, width, height)) {
-        error = impl_->ready ? "no frame has been rendered yet" : "the renderer is not running: " + impl_->error;
+        if (!impl_->ready) {
+            error = "the renderer is not running: " + impl_->error;
+        } else {
+            error = impl_->frames == 0 ? "no frame has been rendered yet" : "the last frame was drawn straight to the window";
+        }
         return false;
     }
     return PngFile::Write(path, rgba, width, height, error);

@@ -25,7 +25,15 @@ public:
     const std::string& error() const;
     Window& window();
     long long framesRendered() const;
+    // Whether what the 3D scene needs (programs, framebuffers, the driver's compiled
+    // variants) has been built: by the warm-up in the frames after the first, or by drawing it.
+    bool sceneWarmedUp() const;
     const RenderStats& stats() const;
+
+    // On (the default), every frame goes through the renderer's own framebuffer and stays
+    // readable. Off, frames without the 3D scene are drawn straight into the window, which
+    // saves a copy per frame (and the driver's first compile of it), and cannot be read back.
+    void SetFramesReadable(bool readable);
 
     // RGBA bytes of the last rendered frame, top row first.
     bool ReadFrame(std::vector<unsigned char>& rgba, int& width, int& height) const;

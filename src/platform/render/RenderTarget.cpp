@@ -18,63 +18,101 @@ void RenderTarget::Release() {
     if (depth_) glDeleteRenderbuffers(1, &depth_);
     msFbo_ = msColor_ = msDepth_ = fbo_ = color_ = depth_ = 0;
     width_ = height_ = samples_ = 0;
+    sceneReady_ = multisampledBound_ = false;
 }
 
-bool RenderTarget::Ensure(int width, int height, int samples) {
-    width = std::max(width, 1);
-    height = std::max(height, 1);
+namespace {
+void Storage(GLuint& rb, GLenum format, int samples, int width, int height) {
+    glGenRenderbuffers(1, &rb);
+    glBindRenderbuffer(GL_RENDERBUFFER, rb);
+    if (samples > 0) {
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width, height);
+    } else {
+        glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+}
+
+bool Complete() { return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE; }
+
+int SupportedSamples(int samples) {
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     samples = samples > 1 ? std::min(samples, static_cast<int>(maxSamples)) : 0;
-    if (samples < 2) samples = 0;
-    if (fbo_ && width == width_ && height == height_ && samples == samples_) return true;
+    return samples < 2 ? 0 : samples;
+}
+}  // namespace
+
+bool RenderTarget::Ensure(int width, int height) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (fbo_ && width == width_ && height == height_) return true;
     Release();
     width_ = width;
     height_ = height;
-    samples_ = samples;
-
-    auto storage = [&](GLuint& rb, GLenum format, int count) {
-        glGenRenderbuffers(1, &rb);
-        glBindRenderbuffer(GL_RENDERBUFFER, rb);
-        if (count > 0) {
-            glRenderbufferStorageMultisample(GL_RENDERBUFFER, count, format, width, height);
-        } else {
-            glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
-        }
-    };
-    auto complete = [] { return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE; };
-
     glGenFramebuffers(1, &fbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    storage(color_, GL_RGBA8, 0);
+    Storage(color_, GL_RGBA8, 0, width_, height_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
-    if (!samples_) {
-        storage(depth_, GL_DEPTH24_STENCIL8, 0);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
-    }
-    bool ok = complete();
-    if (ok && samples_) {
-        glGenFramebuffers(1, &msFbo_);
-        glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
-        storage(msColor_, GL_RGBA8, samples_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor_);
-        storage(msDepth_, GL_DEPTH24_STENCIL8, samples_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
-        ok = complete();
-    }
-    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    bool ok = Complete();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!ok) Release();
     return ok;
 }
 
-void RenderTarget::Bind() const {
-    glBindFramebuffer(GL_FRAMEBUFFER, samples_ ? msFbo_ : fbo_);
+bool RenderTarget::BuildMultisampled(int samples) {
+    glGenFramebuffers(1, &msFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
+    Storage(msColor_, GL_RGBA8, samples, width_, height_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor_);
+    Storage(msDepth_, GL_DEPTH24_STENCIL8, samples, width_, height_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
+    bool ok = Complete();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!ok) {
+        glDeleteFramebuffers(1, &msFbo_);
+        glDeleteRenderbuffers(1, &msColor_);
+        glDeleteRenderbuffers(1, &msDepth_);
+        msFbo_ = msColor_ = msDepth_ = 0;
+    }
+    return ok;
+}
+
+bool RenderTarget::EnsureScene(int samples) {
+    if (!fbo_) return false;
+    samples = SupportedSamples(samples);
+    if (samples == failedSamples_) samples = 0;
+    if (sceneReady_ && samples == samples_) return true;
+    if (sceneReady_) {
+        // The sample count changed: start again from the resolved buffer.
+        int width = width_, height = height_;
+        Release();
+        if (!Ensure(width, height)) return false;
+    }
+    if (samples && BuildMultisampled(samples)) {
+        samples_ = samples;
+        sceneReady_ = true;
+        return true;
+    }
+    // Without multisampling the scene draws straight into the resolved buffer.
+    if (samples) failedSamples_ = samples;
+    samples_ = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    Storage(depth_, GL_DEPTH24_STENCIL8, 0, width_, height_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
+    sceneReady_ = Complete();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return sceneReady_;
+}
+
+void RenderTarget::Bind(bool scene) {
+    multisampledBound_ = scene && sceneReady_ && samples_;
+    glBindFramebuffer(GL_FRAMEBUFFER, multisampledBound_ ? msFbo_ : fbo_);
     glViewport(0, 0, width_, height_);
 }
 
 void RenderTarget::Resolve() const {
-    if (!samples_) return;
+    if (!multisampledBound_) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);

@@ -11,7 +11,10 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Frustum.h"
 #include "platform/render/Light.h"
+#include "platform/core/Debug.h"
+#include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Primitives.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/SceneShaders.h"
 #include "platform/render/ShadowFit.h"
@@ -21,6 +24,12 @@ namespace engine {
 namespace {
 constexpr int kShadowUnit = 1;
 constexpr int kCollectEveryFrames = 120;
+
+glm::mat4 WarmModel() {
+    glm::mat4 m(0.5f);
+    m[3][3] = 1.0f;
+    return m;
+}
 
 float MaxScale(const glm::mat4& m) {
     return std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
@@ -32,11 +41,24 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init(std::string& error) {
+    if (programsReady_) return true;
     if (!lit_.Build(shaders::kLitVertex, shaders::kLitFragment, error)) return false;
     if (!shadow_.Build(shaders::kShadowVertex, shaders::kShadowFragment, error)) return false;
     if (!sky_.Build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
-    glGenVertexArrays(1, &emptyVao_);
+    if (!emptyVao_) glGenVertexArrays(1, &emptyVao_);
+    programsReady_ = true;
     return true;
+}
+
+bool SceneRenderer::EnsurePrograms() {
+    if (programsReady_) return true;
+    if (programsFailed_) return false;
+    std::string error;
+    if (Init(error)) return true;
+    // Logged once; the frames go on with the UI alone.
+    programsFailed_ = true;
+    Debug::LogError("the renderer cannot draw the scene: " + error);
+    return false;
 }
 
 void SceneRenderer::Prepare(int width, int height) {
@@ -45,8 +67,9 @@ void SceneRenderer::Prepare(int width, int height) {
     if (++frame_ % kCollectEveryFrames == 0) meshes_.Collect();
 
     Camera* camera = Camera::main();
-    hasCamera_ = camera != nullptr;
-    if (!camera) return;
+    hasCamera_ = false;
+    if (!camera || !EnsurePrograms()) return;
+    hasCamera_ = true;
     float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
     view_ = camera->viewMatrix();
     projection_ = camera->projectionMatrix(aspect);
@@ -86,31 +109,43 @@ void SceneRenderer::Prepare(int width, int height) {
     }
 
     if (shadowsOn_ && shadowMap_.Ensure(RenderSettings::shadowMapSize)) {
-        shadowMap_.BindForWriting();
-        glClear(GL_DEPTH_BUFFER_BIT);
-        glEnable(GL_DEPTH_TEST);
-        glDepthMask(GL_TRUE);
-        // Casters nearer the light than the box still land at depth 0.
-        glEnable(GL_DEPTH_CLAMP);
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(1.5f, 3.0f);
-        shadow_.Use();
-        shadow_.Set("uLightViewProjection", lightViewProjection_);
+        BeginShadowPass();
         for (const Draw& d : casters) {
             if (d.renderer->material.color.a <= 0.0f) continue;
-            shadow_.Set("uModel", d.model);
-            glBindVertexArray(d.mesh->vao);
-            glDrawElements(GL_TRIANGLES, d.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-            Count(d.mesh->indexCount / 3);
+            DrawCaster(*d.mesh, d.model);
         }
-        glDisable(GL_POLYGON_OFFSET_FILL);
-        glDisable(GL_DEPTH_CLAMP);
+        EndShadowPass();
         stats_.shadowCasters = static_cast<int>(casters.size());
         stats_.shadowPass = true;
     } else {
         shadowsOn_ = false;
     }
+}
+
+void SceneRenderer::BeginShadowPass() {
+    shadowMap_.BindForWriting();
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    // Casters nearer the light than the box still land at depth 0.
+    glEnable(GL_DEPTH_CLAMP);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    shadow_.Use();
+    shadow_.Set("uLightViewProjection", lightViewProjection_);
+}
+
+void SceneRenderer::DrawCaster(const GpuMesh& mesh, const glm::mat4& model) {
+    shadow_.Set("uModel", model);
+    glBindVertexArray(mesh.vao);
+    glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+    Count(mesh.indexCount / 3);
+}
+
+void SceneRenderer::EndShadowPass() {
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_DEPTH_CLAMP);
 }
 
 void SceneRenderer::DrawSky() {
@@ -141,7 +176,23 @@ void SceneRenderer::DrawMain() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!hasCamera_) return;
     DrawSky();
+    SetFrameUniforms();
 
+    // Opaque first, then see-through objects far to near over them.
+    std::vector<const Draw*> opaque, blended;
+    for (const Draw& d : draws_) (d.renderer->material.color.a < 1.0f ? blended : opaque).push_back(&d);
+    std::sort(blended.begin(), blended.end(), [](const Draw* a, const Draw* b) { return a->distance > b->distance; });
+    for (const Draw* d : opaque) DrawObject(*d);
+    if (!blended.empty()) {
+        BeginBlended();
+        for (const Draw* d : blended) DrawObject(*d);
+        EndBlended();
+    }
+    glBindVertexArray(0);
+    stats_.drawn = static_cast<int>(draws_.size());
+}
+
+void SceneRenderer::SetFrameUniforms() {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
@@ -173,29 +224,27 @@ void SceneRenderer::DrawMain() {
         lit_.Set("uNormalOffset", 2.0f * std::min(RenderSettings::shadowDistance, 1000.0f) * texel);
         glActiveTexture(GL_TEXTURE0);
     }
+}
 
-    // Opaque first, then see-through objects far to near over them.
-    std::vector<const Draw*> opaque, blended;
-    for (const Draw& d : draws_) (d.renderer->material.color.a < 1.0f ? blended : opaque).push_back(&d);
-    std::sort(blended.begin(), blended.end(), [](const Draw* a, const Draw* b) { return a->distance > b->distance; });
-    for (const Draw* d : opaque) DrawObject(*d);
-    if (!blended.empty()) {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        for (const Draw* d : blended) DrawObject(*d);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-    }
-    glBindVertexArray(0);
-    stats_.drawn = static_cast<int>(draws_.size());
+void SceneRenderer::BeginBlended() {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+}
+
+void SceneRenderer::EndBlended() {
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
 }
 
 void SceneRenderer::DrawObject(const Draw& d) {
-    const Material& m = d.renderer->material;
+    DrawMesh(d.renderer->material, d.renderer->receiveShadows, *d.mesh, d.model);
+}
+
+void SceneRenderer::DrawMesh(const Material& m, bool receiveShadows, const GpuMesh& mesh, const glm::mat4& model) {
     if (m.color.a <= 0.0f) return;
-    glm::mat3 linear(d.model);
-    lit_.Set("uModel", d.model);
+    glm::mat3 linear(model);
+    lit_.Set("uModel", model);
     lit_.Set("uNormalMatrix", glm::transpose(glm::inverse(linear)));
     lit_.Set("uColor", m.color.rgba());
     lit_.Set("uPatternColor", m.patternColor.rgba());
@@ -204,13 +253,56 @@ void SceneRenderer::DrawObject(const Draw& d) {
     lit_.Set("uLineWidth", std::max(m.lineWidth, 0.0f));
     lit_.Set("uUnlit", m.unlit ? 1 : 0);
     lit_.Set("uEmission", m.emission);
-    lit_.Set("uShadows", shadowsOn_ && d.renderer->receiveShadows ? 1 : 0);
+    lit_.Set("uShadows", shadowsOn_ && receiveShadows ? 1 : 0);
     // Meshes are wound clockwise seen from outside; a mirroring scale flips that.
     glFrontFace(glm::determinant(linear) < 0.0f ? GL_CCW : GL_CW);
-    glBindVertexArray(d.mesh->vao);
-    glDrawElements(GL_TRIANGLES, d.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-    Count(d.mesh->indexCount / 3);
+    glBindVertexArray(mesh.vao);
+    glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+    Count(mesh.indexCount / 3);
     glFrontFace(GL_CCW);
+}
+
+const GpuMesh* SceneRenderer::WarmMesh() {
+    if (!warmMesh_) warmMesh_ = Primitives::Get(PrimitiveType::Box);
+    return meshes_.Get(warmMesh_);
+}
+
+// A box half a unit wide in the middle of an identity view, so every stage sees fragments.
+void SceneRenderer::WarmShadowPass() {
+    if (!EnsurePrograms() || !shadowMap_.Ensure(RenderSettings::shadowMapSize)) return;
+    const GpuMesh* mesh = WarmMesh();
+    if (!mesh) return;
+    lightViewProjection_ = glm::mat4(1.0f);
+    BeginShadowPass();
+    DrawCaster(*mesh, WarmModel());
+    EndShadowPass();
+    glBindVertexArray(0);
+}
+
+void SceneRenderer::WarmMainPass() {
+    if (!EnsurePrograms()) return;
+    const GpuMesh* mesh = WarmMesh();
+    if (!mesh) return;
+    view_ = projection_ = lightViewProjection_ = glm::mat4(1.0f);
+    cameraPosition_ = glm::vec3(0.0f, 0.0f, -2.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawSky();
+    // Both shadow states: the shadow map bound, and the frames of a light without shadows.
+    for (bool shadows : {true, false}) {
+        shadowsOn_ = shadows && shadowMap_.size() > 0;
+        SetFrameUniforms();
+        Material material = Material::Solid(Color::White());
+        const glm::mat4 model = WarmModel();
+        DrawMesh(material, true, *mesh, model);
+        BeginBlended();
+        material.color.a = 0.5f;
+        DrawMesh(material, true, *mesh, model);
+        EndBlended();
+    }
+    glBindVertexArray(0);
+    shadowsOn_ = false;
+    hasCamera_ = false;
+    stats_ = {};
 }
 
 }  // namespace engine

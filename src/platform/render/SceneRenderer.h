@@ -1,6 +1,7 @@
 #pragma once
 // Draws the scene through Camera::main(): sky gradient, the light's shadow map, then every
 // enabled MeshRenderer lit, shadowed and fogged. Needs a current GL context.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ namespace engine {
 class MeshRenderer;
 class Camera;
 class Light;
+struct Material;
 
 class SceneRenderer {
 public:
@@ -24,11 +26,22 @@ public:
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    bool Init(std::string& error);
+    // Compiles the scene's programs; Prepare does it on the first frame with a camera when
+    // nobody called it before. False when a program does not build (logged once).
+    bool EnsurePrograms();
+    bool programsReady() const { return programsReady_; }
     // Gathers the frame's draws and renders the shadow map (binds its own framebuffer).
     void Prepare(int width, int height);
+    // Whether this frame draws the 3D scene (there is a main camera and the programs built).
+    bool drawsScene() const { return hasCamera_; }
     // Sky and scene into the currently bound framebuffer.
     void DrawMain();
+    // Draws a box once through every program and state a scene frame uses, off screen: the
+    // shadow pass (binds the shadow map's framebuffer), then, with the scene's framebuffer
+    // bound, the sky and the lit box opaque and see-through. Drivers that compile shader
+    // variants at their first draw do it here instead of in the first frame of a ride.
+    void WarmShadowPass();
+    void WarmMainPass();
     const RenderStats& stats() const { return stats_; }
     // Draws and the triangles they submitted, for the frame's counts.
     void Count(long long triangles, int draws = 1) {
@@ -45,9 +58,17 @@ private:
         float radius;
         float distance;     // from the camera (m)
     };
-    void DrawShadowMap(const Light& light);
+    bool Init(std::string& error);
+    void BeginShadowPass();
+    void DrawCaster(const GpuMesh& mesh, const glm::mat4& model);
+    void EndShadowPass();
     void DrawSky();
+    void SetFrameUniforms();
+    void BeginBlended();
+    void EndBlended();
     void DrawObject(const Draw& draw);
+    void DrawMesh(const Material& material, bool receiveShadows, const GpuMesh& mesh, const glm::mat4& model);
+    const GpuMesh* WarmMesh();
 
     GlProgram lit_;
     GlProgram shadow_;
@@ -56,6 +77,9 @@ private:
     ShadowMap shadowMap_;
     unsigned int emptyVao_ = 0;
     long long frame_ = 0;
+    bool programsReady_ = false;
+    bool programsFailed_ = false;
+    std::shared_ptr<const Mesh> warmMesh_;
 
     // Per frame.
     std::vector<Draw> draws_;

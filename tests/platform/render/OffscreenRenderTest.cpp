@@ -151,6 +151,38 @@ protected:
         camera_ = cam->AddComponent<Camera>();
     }
 
+    // The scene of BuildScene with the magenta HUD rectangle of HudOverlay.
+    void ExpectLitShadowedSceneWithHud(const Image& image) const {
+        Rgb hud = image.At(40, 25);
+        EXPECT_GT(hud.r, 240);
+        EXPECT_LT(hud.g, 20);
+        EXPECT_GT(hud.b, 240);
+
+        Rgb red = image.AtWorld(*camera_, {0, 2, 0});
+        EXPECT_GT(red.r, 2 * red.g) << "red box top";
+        Rgb green = image.AtWorld(*camera_, {-5, 1, 4});
+        EXPECT_GT(green.g, 2 * green.r) << "green box top";
+        Rgb blue = image.AtWorld(*camera_, {4, 1, 3});
+        EXPECT_GT(blue.b, 2 * blue.r) << "blue box top";
+
+        Rgb sky = image.At(kWidth / 2, 2);
+        EXPECT_GT(sky.b, sky.r) << "sky at the top of the frame";
+
+        Rgb lit = image.AtWorld(*camera_, litGround);
+        Rgb shadowed = image.AtWorld(*camera_, shadowedGround);
+        EXPECT_LT(shadowed.luma(), 0.8f * lit.luma()) << "shadowed ground should be darker than lit ground";
+
+        Rgb top = image.AtWorld(*camera_, {0, 2, 0});
+        Rgb front = image.AtWorld(*camera_, {0, 1, -1});
+        EXPECT_GT(top.luma(), 1.3f * front.luma()) << "the face towards the light should be brighter";
+    }
+
+    void HudOverlay() {
+        overlays_.push_back(AddOverlay(0, [] {
+            ImGui::GetForegroundDrawList()->AddRectFilled(ImVec2(10, 10), ImVec2(70, 40), IM_COL32(255, 0, 255, 255));
+        }));
+    }
+
     Image RenderFrame() {
         engine_.RunFrames(2, 1.0 / 60.0);
         Image image;
@@ -172,9 +204,7 @@ protected:
 
 TEST_F(OffscreenRenderTest, ScreenshotOfLitShadowedSceneWithHud) {
     BuildScene();
-    overlays_.push_back(AddOverlay(0, [] {
-        ImGui::GetForegroundDrawList()->AddRectFilled(ImVec2(10, 10), ImVec2(70, 40), IM_COL32(255, 0, 255, 255));
-    }));
+    HudOverlay();
     auto path = std::filesystem::temp_directory_path() / "bike_render_test_shot.png";
     std::filesystem::remove(path);
 
@@ -193,29 +223,43 @@ TEST_F(OffscreenRenderTest, ScreenshotOfLitShadowedSceneWithHud) {
     ASSERT_EQ(image.height, kHeight);
     EXPECT_GE(image.DistinctColours(), 12);
 
-    Rgb hud = image.At(40, 25);
-    EXPECT_GT(hud.r, 240);
-    EXPECT_LT(hud.g, 20);
-    EXPECT_GT(hud.b, 240);
-
-    Rgb red = image.AtWorld(*camera_, {0, 2, 0});
-    EXPECT_GT(red.r, 2 * red.g) << "red box top";
-    Rgb green = image.AtWorld(*camera_, {-5, 1, 4});
-    EXPECT_GT(green.g, 2 * green.r) << "green box top";
-    Rgb blue = image.AtWorld(*camera_, {4, 1, 3});
-    EXPECT_GT(blue.b, 2 * blue.r) << "blue box top";
-
-    Rgb sky = image.At(kWidth / 2, 2);
-    EXPECT_GT(sky.b, sky.r) << "sky at the top of the frame";
-
-    Rgb lit = image.AtWorld(*camera_, litGround);
-    Rgb shadowed = image.AtWorld(*camera_, shadowedGround);
-    EXPECT_LT(shadowed.luma(), 0.8f * lit.luma()) << "shadowed ground should be darker than lit ground";
-
-    Rgb top = image.AtWorld(*camera_, {0, 2, 0});
-    Rgb front = image.AtWorld(*camera_, {0, 1, -1});
-    EXPECT_GT(top.luma(), 1.3f * front.luma()) << "the face towards the light should be brighter";
+    ExpectLitShadowedSceneWithHud(image);
     std::filesystem::remove(path);
+}
+
+// A first frame of UI alone builds nothing for the 3D scene; the frames after it warm the
+// scene up without showing any of it, and the scene then draws as it does from cold.
+TEST_F(OffscreenRenderTest, SceneWarmsUpBehindUiFramesThenDrawsAsUsual) {
+    HudOverlay();
+    engine_.RunFrames(1, 1.0 / 60.0);
+    EXPECT_FALSE(render_->sceneWarmedUp());
+    engine_.RunFrames(3, 1.0 / 60.0);
+    EXPECT_TRUE(render_->sceneWarmedUp());
+    Image ui;
+    ASSERT_TRUE(render_->ReadFrame(ui.rgba, ui.width, ui.height));
+    const Color& horizon = RenderSettings::skyHorizon;
+    for (auto [x, y] : {std::pair{kWidth / 2, kHeight / 2}, std::pair{kWidth - 5, kHeight - 5}, std::pair{5, kHeight - 5}}) {
+        EXPECT_NEAR(ui.At(x, y).r, horizon.r * 255, 2) << "no warm-up draw shows at " << x << "," << y;
+        EXPECT_NEAR(ui.At(x, y).b, horizon.b * 255, 2);
+    }
+
+    BuildScene();
+    ExpectLitShadowedSceneWithHud(RenderFrame());
+}
+
+TEST_F(OffscreenRenderTest, UnreadableFramesOfUiGoStraightToTheWindow) {
+    render_->SetFramesReadable(false);
+    HudOverlay();
+    engine_.RunFrames(1, 1.0 / 60.0);
+    Image image;
+    EXPECT_FALSE(render_->ReadFrame(image.rgba, image.width, image.height));
+    std::string error;
+    EXPECT_FALSE(render_->SaveScreenshot((std::filesystem::temp_directory_path() / "bike_unread.png").string(), error));
+    EXPECT_NE(error.find("straight to the window"), std::string::npos) << error;
+
+    // Frames of the scene always go through the renderer's framebuffer.
+    BuildScene();
+    ExpectLitShadowedSceneWithHud(RenderFrame());
 }
 
 TEST_F(OffscreenRenderTest, ShadowsSettingSwitchesTheShadowOff) {
