@@ -1,6 +1,7 @@
 #include "platform/ui/UiKeyBinding.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
@@ -52,6 +53,10 @@ void UiKeyBinding::Poll() {
     // if it is still held: holding W through a resume gives throttle.
     if (!held) waitingForCover_ = false;
     if (!(Down(key) || Down(alternateKey) || waitingForCover_)) return;
+    if (Time::unscaledTimeAsDouble() - shownAt_ < armSeconds) {
+        waitingForCover_ = false;  // dropped, not kept for later
+        return;
+    }
     glm::vec2 center = CenterOf(gameObject());
     if (EventSystem::IsCovered(gameObject(), center)) {
         waitingForCover_ = held;
@@ -67,6 +72,7 @@ void UiKeyBinding::Poll() {
 // While hidden the binding stops polling but keeps its press, settled when it is shown again.
 void UiKeyBinding::OnEnable() {
     resumed_ = true;
+    shownAt_ = Time::unscaledTimeAsDouble();
     UiRegistry<UiKeyBinding>::Add(this);
 }
 void UiKeyBinding::OnDisable() { UiRegistry<UiKeyBinding>::Remove(this); }

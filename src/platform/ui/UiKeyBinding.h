@@ -4,6 +4,8 @@
 // A widget covered by a panel, or hidden, cannot be pressed by its key; a key pressed while the
 // widget was covered presses it once uncovered if still held. A press held while its widget is
 // hidden ends when the widget shows again; a key still held then presses anew.
+// With armSeconds set, keys pressed before the widget has shown that long do nothing: a key
+// meant for something else does not press a prompt that has just appeared.
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -18,6 +20,7 @@ public:
 
     KeyCode key = KeyCode::None;
     KeyCode alternateKey = KeyCode::None;  // a second key for the same widget
+    float armSeconds = 0.0f;               // real seconds shown before its keys press it
 
     bool isPressing() const { return pressing_; }
     // UiModule calls it each frame, after the input state has advanced.
@@ -32,6 +35,7 @@ private:
     bool pressing_ = false;
     bool resumed_ = false;  // shown again since the last poll
     bool waitingForCover_ = false;  // went down while covered and is still held
+    double shownAt_ = 0.0;          // real time it last showed (s)
 };
 
 }  // namespace engine

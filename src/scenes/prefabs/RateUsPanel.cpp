@@ -25,6 +25,9 @@ constexpr glm::vec2 kCentre{0.5f, 0.5f};
 constexpr engine::Color kBox{0.13f, 0.14f, 0.19f, 1.0f};
 constexpr engine::Color kStarOff{0.35f, 0.35f, 0.4f, 1.0f};
 constexpr engine::Color kStarOn{1.0f, 0.8f, 0.15f, 1.0f};
+// The digit keys rate only once the prompt has been up this long (real s): digits pressed for
+// something else as it opens would rate by accident. Clicks rate at once.
+constexpr float kStarKeyDelay = 1.0f;
 
 engine::GameObject* Box(engine::Transform& parent, const char* name, glm::vec2 size) {
     engine::Image* box = UiBuilder::CreateImage(parent, name, kCentre, {0.0f, 0.0f}, size, kBox);
@@ -66,7 +69,7 @@ services::RateUsPopup* BuildRateUsPanel() {
             if (target) target->StarClick(i);
         });
         // The star's label is its key already.
-        star->gameObject().AddComponent<engine::UiKeyBinding>(keys::kRatingStars[i]);
+        star->gameObject().AddComponent<engine::UiKeyBinding>(keys::kRatingStars[i])->armSeconds = kStarKeyDelay;
     }
     engine::Button* later = UiBuilder::CreateButton(panel->transform(), "RateLaterButton", "Not now", kCentre,
                                                     {0.0f, -200.0f}, {320.0f, 90.0f});

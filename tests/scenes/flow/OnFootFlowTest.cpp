@@ -352,8 +352,8 @@ TEST_F(OnFootFlowTest, EveryButtonOfTheTrackHasAKey) {
     EXPECT_TRUE(keyless.empty()) << "no key: " << ::testing::PrintToString(keyless);
 }
 
-// The rate prompt covers the HUD: Esc puts it off without pausing, a digit gives the stars, and
-// the panels' buttons then answer their keys.
+// The rate prompt covers the HUD: Esc puts it off without pausing, a digit gives the stars once
+// the prompt has been up a moment, and the panels' buttons then answer their keys.
 TEST_F(OnFootFlowTest, TheRatePromptAndThePanelsAnswerTheirKeys) {
     StartArenaAfterTutorial();
     Run(0.5);
@@ -368,6 +368,11 @@ TEST_F(OnFootFlowTest, TheRatePromptAndThePanelsAnswerTheirKeys) {
 
     popup.ShowRateUI();
     process_->Tick();
+    Tap(engine::KeyCode::Alpha2);
+    Run(0.5);
+    EXPECT_FALSE(Shown(popup.thankYouPanel)) << "a digit as the prompt opens does not rate";
+    EXPECT_FALSE(Shown(popup.stars[1]));
+    Run(0.6);
     Tap(engine::KeyCode::Alpha2);
     Run(1.0);
     EXPECT_TRUE(Shown(popup.thankYouPanel)) << "two stars thank the player";
