@@ -209,6 +209,22 @@ void WalkAlongRay(WorldState& world, const CastRay& ray, btScalar grow, Visit&& 
     }
 }
 
+// Bullet's convex sweep costs far more than an exact cast of the shape's bounding sphere, and
+// meets nothing that sphere, grown by a slack above Bullet's tolerances, misses: only what it
+// may meet is left to Bullet, which keeps the sweep's answers Bullet's own.
+constexpr btScalar kSweepSlack = 0.05f;
+
+bool SweepMayMeet(const btCollisionObject& object, const QueryFilter& filter, const CastRay& ray, btScalar bound,
+                  btScalar reach) {
+    bool may = false;
+    auto cast = [&](const btCollisionShape& shape, const btTransform& pose, Collider*) {
+        ShapeCastHit h;
+        const btScalar grown = bound + kSweepSlack;
+        if (!may) may = CastAgainstShape(shape, pose, ray.from, ray.direction, grown, reach, h) != CastOutcome::Miss;
+    };
+    return !ForEachExactCollider(object, filter, cast) || may;
+}
+
 }  // namespace
 
 bool QueryFilter::AcceptsObject(const btCollisionObject* object) const {
@@ -269,7 +285,22 @@ bool SweepClosest(WorldState& world, const btConvexShape& shape, const Pose& fro
     if (!(length > 0.0f)) return false;
     SweepCallback cb(filter, options, unitDirection, length);
     const Pose to{from.position + unitDirection * length, from.rotation};
-    world.world.convexSweepTest(&shape, from.ToBt(), to.ToBt(), cb);
+    const btTransform fromPose = from.ToBt();
+    const btTransform toPose = to.ToBt();
+    btVector3 centre(0, 0, 0);
+    btScalar bound = 0;
+    if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        bound = static_cast<const btSphereShape&>(shape).getRadius();
+    } else {
+        shape.getBoundingSphere(centre, bound);  // the sphere around the shape's box
+    }
+    const CastRay ray(fromPose * centre, ToBt(unitDirection), length);
+    WalkAlongRay(world, ray, bound, [&](btCollisionObject& object, btScalar reach) {
+        if (!filter.AcceptsObject(&object) || !SweepMayMeet(object, filter, ray, bound, reach)) return reach;
+        btCollisionWorld::objectQuerySingle(&shape, fromPose, toPose, &object, object.getCollisionShape(),
+                                            object.getWorldTransform(), cb, 0);
+        return cb.m_closestHitFraction * length;
+    });
     if (!cb.found) return false;
     out = cb.hit;
     return true;
