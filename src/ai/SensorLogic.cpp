@@ -20,13 +20,14 @@ constexpr float kOffsetFullAngle = 30.0f;       // A free direction this far off
 constexpr float kOffsetOutRate = 10.0f;         // Easing rate of the lateral offset moving out (1/s)
 constexpr float kOffsetBackRate = 1.0f;         // ... and moving back (1/s)
 
-// Casts one sensor's ray; a sensor without its point senses nothing.
-void Cast(AIVehicleController::Sensor& sensor, float length, int layers) {
+// Casts one sensor's ray past the vehicle's own colliders; a sensor without its point senses nothing.
+void Cast(AIVehicleController::Sensor& sensor, float length, int layers, const engine::Transform* self) {
     sensor.weight = 0.0f;
     const engine::Transform* point = sensor.sensorPoint.get();
     if (!point) return;
     engine::RaycastHit hit;
-    if (engine::Physics::Raycast(point->position(), point->forward(), hit, length, layers)) {
+    if (engine::Physics::Raycast(point->position(), point->forward(), hit, length, layers,
+                                 engine::QueryTriggerInteraction::UseGlobal, self)) {
         sensor.weight = 1.0f;
         sensor.hit = hit;
     }
@@ -40,10 +41,10 @@ void AIVehicleController::SensorLogic() {
     isFrontSensorDetected = false;
     obstacleInPath = false;
     for (Sensor& s : frontSensors) {
-        Cast(s, length, ObstacleLayers);
+        Cast(s, length, ObstacleLayers, vehicleTransform.get());
         if (s.weight == 1.0f) isFrontSensorDetected = true;
     }
-    for (Sensor& s : sideSensors) Cast(s, length, ObstacleLayers);
+    for (Sensor& s : sideSensors) Cast(s, length, ObstacleLayers, vehicleTransform.get());
     for (const auto* list : {&frontSensors, &sideSensors}) {
         for (const Sensor& s : *list) {
             if (s.weight != 1.0f) continue;
@@ -79,7 +80,9 @@ void AIVehicleController::CheckTargetInVision() {
     const glm::vec3 p = vehicleTransform->position();
     const glm::vec3 toTarget = target->position() - p;
     const float distance = glm::length(toTarget);
-    isTargetInVision = !engine::Physics::Raycast(p, AiMath::Unit(toTarget), distance, ObstacleLayers);
+    // From the vehicle's own position the ray starts among its own colliders: they hide nothing.
+    isTargetInVision = !engine::Physics::Raycast(p, AiMath::Unit(toTarget), distance, ObstacleLayers,
+                                                 engine::QueryTriggerInteraction::UseGlobal, vehicleTransform.get());
 }
 
 glm::vec3 AIVehicleController::GetClosestSensorHitPointToCarProgress() const {

@@ -26,11 +26,11 @@ protected:
         path_->SetSpline(engine::Spline(std::vector<glm::vec3>{{0.0f, 0.0f, -10.0f}, {0.0f, 0.0f, 490.0f}}));
     }
 
-    engine::GameObject& Rider(glm::vec3 at, float yaw) {
+    engine::GameObject& Rider(glm::vec3 at, float yaw, bool seated = false) {
         scenes::AiRiderOptions options;
         options.path = path_;
         options.visuals = false;
-        options.rider = false;
+        options.rider = seated;
         engine::GameObject* go = engine::Instantiate(scenes::MakeAiRiderPrefab(options), at, engine::Euler(0.0f, yaw, 0.0f));
         go->GetComponent<PathProgressTracker>()->loopCircuit = false;
         return *go;
@@ -46,6 +46,20 @@ protected:
 
     std::shared_ptr<engine::SplineContainer> path_;
 };
+
+// The line of sight starts at the bike's own position, among its wheels, body and rider: they
+// hide no target, ahead, behind, up or down a slope.
+TEST_F(AiRiderTest, OwnBikeHidesNoTarget) {
+    engine::GameObject& rider = Rider({0.0f, 0.0f, 0.0f}, 0.0f, true);
+    Run(1.0f);
+    AIVehicleController& d = Driver(rider);
+    for (glm::vec3 local : {glm::vec3(0.0f, 0.0f, 30.0f), glm::vec3(0.0f, 2.0f, 20.0f), glm::vec3(0.0f, -1.0f, 20.0f),
+                            glm::vec3(0.0f, 0.5f, -20.0f), glm::vec3(0.0f, 1.5f, 3.0f)}) {
+        d.target = &Marker(rider.transform().TransformPoint(local));
+        d.CheckTargetInVision();
+        EXPECT_TRUE(d.isTargetInVision) << local.y << " up, " << local.z << " ahead";
+    }
+}
 
 TEST_F(AiRiderTest, BacksOutOfAWallAndRidesOn) {
     // Ridden nose first into a wall beside its line, then handed back to its driver.

@@ -30,27 +30,50 @@ bool Physics::queriesHitTriggers() { return detail::Settings().queriesHitTrigger
 void Physics::SetQueriesHitTriggers(bool hit) { detail::Settings().queriesHitTriggers = hit; }
 
 bool Physics::Raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hit, float maxDistance, int layerMask,
-                      QueryTriggerInteraction triggers) {
-    return ActiveWorld().Raycast(origin, direction, &hit, maxDistance, layerMask, triggers);
+                      QueryTriggerInteraction triggers, const Transform* ignoreRoot) {
+    return ActiveWorld().Raycast(origin, direction, &hit, maxDistance, layerMask, triggers, ignoreRoot);
 }
 
 bool Physics::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, int layerMask,
-                      QueryTriggerInteraction triggers) {
-    return ActiveWorld().Raycast(origin, direction, nullptr, maxDistance, layerMask, triggers);
+                      QueryTriggerInteraction triggers, const Transform* ignoreRoot) {
+    return ActiveWorld().Raycast(origin, direction, nullptr, maxDistance, layerMask, triggers, ignoreRoot);
 }
 
 bool Physics::SphereCast(glm::vec3 origin, float radius, glm::vec3 direction, RaycastHit& hit, float maxDistance,
-                         int layerMask, QueryTriggerInteraction triggers) {
-    return ActiveWorld().SphereCast(origin, radius, direction, &hit, maxDistance, layerMask, triggers);
+                         int layerMask, QueryTriggerInteraction triggers, const Transform* ignoreRoot) {
+    return ActiveWorld().SphereCast(origin, radius, direction, &hit, maxDistance, layerMask, triggers, ignoreRoot);
 }
 
-bool Physics::CheckSphere(glm::vec3 position, float radius, int layerMask, QueryTriggerInteraction triggers) {
-    return !ActiveWorld().OverlapSphere(position, radius, layerMask, triggers, true).empty();
+bool Physics::CheckSphere(glm::vec3 position, float radius, int layerMask, QueryTriggerInteraction triggers,
+                          const Transform* ignoreRoot) {
+    bool any = false;
+    ActiveWorld().OverlapSphere(position, radius, layerMask, triggers, ignoreRoot, [&any](Collider&) {
+        any = true;
+        return false;
+    });
+    return any;
 }
 
 std::vector<Collider*> Physics::OverlapSphere(glm::vec3 position, float radius, int layerMask,
-                                              QueryTriggerInteraction triggers) {
-    return ActiveWorld().OverlapSphere(position, radius, layerMask, triggers, false);
+                                              QueryTriggerInteraction triggers, const Transform* ignoreRoot) {
+    std::vector<Collider*> found;
+    ActiveWorld().OverlapSphere(position, radius, layerMask, triggers, ignoreRoot, [&found](Collider& c) {
+        if (std::find(found.begin(), found.end(), &c) == found.end()) found.push_back(&c);
+        return true;
+    });
+    return found;
+}
+
+int Physics::OverlapSphereNonAlloc(glm::vec3 position, float radius, std::span<Collider*> results, int layerMask,
+                                   QueryTriggerInteraction triggers, const Transform* ignoreRoot) {
+    std::size_t count = 0;
+    if (results.empty()) return 0;
+    ActiveWorld().OverlapSphere(position, radius, layerMask, triggers, ignoreRoot, [&results, &count](Collider& c) {
+        const auto filled = results.first(count);
+        if (std::find(filled.begin(), filled.end(), &c) == filled.end()) results[count++] = &c;
+        return count < results.size();
+    });
+    return static_cast<int>(count);
 }
 
 void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {

@@ -1,6 +1,7 @@
 #pragma once
 // Scene queries and global settings. Queries act on the active scene's physics world and see
 // transforms as of the last step (or the last SyncTransforms call); colliders added since are seen.
+#include <span>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -12,6 +13,7 @@
 namespace engine {
 
 class Collider;
+class Transform;
 
 class Physics {
 public:
@@ -25,25 +27,39 @@ public:
     static bool queriesHitTriggers();
     static void SetQueriesHitTriggers(bool hit);
 
+    // Every query can leave out one object's own colliders: those at or under `ignoreRoot`, so
+    // a vehicle's sensors and casts, which start on or beside it, do not see the vehicle itself.
+
     // Closest hit along the ray within maxDistance (m). A collider that contains the origin is
     // not hit; a maxDistance of 0 or less, or a zero direction, hits nothing.
     static bool Raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hit, float maxDistance = Mathf::Infinity,
                         int layerMask = DefaultRaycastLayers,
-                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
+                        const Transform* ignoreRoot = nullptr);
     static bool Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance = Mathf::Infinity,
                         int layerMask = DefaultRaycastLayers,
-                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
+                        const Transform* ignoreRoot = nullptr);
     // Sweeps a sphere of `radius` from origin; hit.distance is how far its centre travelled.
     // Colliders the sphere overlaps at the start are not reported.
     static bool SphereCast(glm::vec3 origin, float radius, glm::vec3 direction, RaycastHit& hit,
                            float maxDistance = Mathf::Infinity, int layerMask = DefaultRaycastLayers,
-                           QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                           QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
+                           const Transform* ignoreRoot = nullptr);
     // Whether any collider overlaps the sphere.
     static bool CheckSphere(glm::vec3 position, float radius, int layerMask = DefaultRaycastLayers,
-                            QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                            QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
+                            const Transform* ignoreRoot = nullptr);
     // Every collider overlapping the sphere, each once. The pointers are valid until the end of the frame.
     static std::vector<Collider*> OverlapSphere(glm::vec3 position, float radius, int layerMask = AllLayers,
-                                                QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                                                QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
+                                                const Transform* ignoreRoot = nullptr);
+    // The same into `results` without allocating: returns how many were written, at most its size
+    // (a full buffer may have left some out).
+    static int OverlapSphereNonAlloc(glm::vec3 position, float radius, std::span<Collider*> results,
+                                     int layerMask = AllLayers,
+                                     QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
+                                     const Transform* ignoreRoot = nullptr);
 
     // Layer collision matrix, shared by all scenes; every pair collides at start.
     static void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);

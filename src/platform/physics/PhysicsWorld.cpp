@@ -25,9 +25,10 @@ void EraseOne(std::vector<T*>& list, T* item) {
     list.erase(std::remove(list.begin(), list.end(), item), list.end());
 }
 
-detail::QueryFilter MakeFilter(int layerMask, QueryTriggerInteraction triggers) {
+detail::QueryFilter MakeFilter(int layerMask, QueryTriggerInteraction triggers, const Transform* ignoreRoot) {
     detail::QueryFilter f;
     f.layerMask = static_cast<std::uint32_t>(layerMask);
+    f.ignoreRoot = ignoreRoot;
     f.hitTriggers = triggers == QueryTriggerInteraction::Collide ||
                     (triggers == QueryTriggerInteraction::UseGlobal && detail::Settings().queriesHitTriggers);
     return f;
@@ -95,19 +96,19 @@ void PhysicsWorld::SyncTransforms() {
 }
 
 bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit* hit, float maxDistance, int layerMask,
-                           QueryTriggerInteraction triggers) {
+                           QueryTriggerInteraction triggers, const Transform* ignoreRoot) {
     glm::vec3 unit;
     if (!(maxDistance > 0.0f) || !UsableDirection(direction, unit)) return false;
     state_->Sync();
     const float length = detail::ClipCastLength(*state_, origin, maxDistance, 0.0f);
     detail::QueryHit h;
-    if (!detail::RayClosest(*state_, origin, unit, length, MakeFilter(layerMask, triggers), h)) return false;
+    if (!detail::RayClosest(*state_, origin, unit, length, MakeFilter(layerMask, triggers, ignoreRoot), h)) return false;
     if (hit) FillHit(*hit, h);
     return true;
 }
 
 bool PhysicsWorld::SphereCast(glm::vec3 origin, float radius, glm::vec3 direction, RaycastHit* hit, float maxDistance,
-                              int layerMask, QueryTriggerInteraction triggers) {
+                              int layerMask, QueryTriggerInteraction triggers, const Transform* ignoreRoot) {
     glm::vec3 unit;
     if (!(maxDistance > 0.0f) || !UsableDirection(direction, unit)) return false;
     state_->Sync();
@@ -116,25 +117,21 @@ bool PhysicsWorld::SphereCast(glm::vec3 origin, float radius, glm::vec3 directio
     btSphereShape probe(r);
     detail::QueryHit h;
     const detail::Pose from{origin, glm::quat(1.0f, 0.0f, 0.0f, 0.0f)};
-    if (!detail::SweepClosest(*state_, probe, from, unit, length, MakeFilter(layerMask, triggers), {}, h)) return false;
+    if (!detail::SweepClosest(*state_, probe, from, unit, length, MakeFilter(layerMask, triggers, ignoreRoot), {}, h)) return false;
     if (hit) FillHit(*hit, h);
     return true;
 }
 
-std::vector<Collider*> PhysicsWorld::OverlapSphere(glm::vec3 center, float radius, int layerMask,
-                                                   QueryTriggerInteraction triggers, bool firstOnly) {
-    std::vector<Collider*> found;
-    if (!(radius >= 0.0f)) return found;
+void PhysicsWorld::OverlapSphere(glm::vec3 center, float radius, int layerMask, QueryTriggerInteraction triggers,
+                                 const Transform* ignoreRoot, const std::function<bool(Collider&)>& onCollider) {
+    if (!(radius >= 0.0f)) return;
     state_->Sync();
     btSphereShape shape(std::max(radius, 1e-4f));
     btCollisionObject probe;
     probe.setCollisionShape(&shape);
     probe.setWorldTransform(detail::ToBt(center, glm::quat(1.0f, 0.0f, 0.0f, 0.0f)));
-    detail::Overlaps(*state_, probe, MakeFilter(layerMask, triggers), [&](Collider& c, glm::vec3, float) {
-        if (std::find(found.begin(), found.end(), &c) == found.end()) found.push_back(&c);
-        return !firstOnly;
-    });
-    return found;
+    detail::Overlaps(*state_, probe, MakeFilter(layerMask, triggers, ignoreRoot),
+                     [&onCollider](Collider& c, glm::vec3, float) { return onCollider(c); });
 }
 
 void PhysicsWorld::AddCollider(Collider& collider) {

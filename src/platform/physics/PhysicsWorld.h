@@ -2,6 +2,7 @@
 // The physics of one scene, on Bullet. Colliders, bodies, joints and wheels register here while
 // they are enabled and active; the physics module steps every loaded scene's world once per
 // fixed step and then delivers its contact and trigger callbacks.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,7 @@ class Collider;
 class Component;
 class ConfigurableJoint;
 class Rigidbody;
+class Transform;
 class WheelCollider;
 
 namespace detail {
@@ -41,13 +43,15 @@ public:
     // Applies registrations and transforms moved by game code since the last step.
     void SyncTransforms();
 
+    // Queries; colliders at or under ignoreRoot (if given) are left out.
     bool Raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit* hit, float maxDistance, int layerMask,
-                 QueryTriggerInteraction triggers);
+                 QueryTriggerInteraction triggers, const Transform* ignoreRoot);
     bool SphereCast(glm::vec3 origin, float radius, glm::vec3 direction, RaycastHit* hit, float maxDistance,
-                    int layerMask, QueryTriggerInteraction triggers);
-    // Colliders overlapping the sphere, each once; stops at the first when firstOnly.
-    std::vector<Collider*> OverlapSphere(glm::vec3 center, float radius, int layerMask,
-                                         QueryTriggerInteraction triggers, bool firstOnly);
+                    int layerMask, QueryTriggerInteraction triggers, const Transform* ignoreRoot);
+    // Calls onCollider for the colliders overlapping the sphere (a collider may come more than
+    // once) until it returns false.
+    void OverlapSphere(glm::vec3 center, float radius, int layerMask, QueryTriggerInteraction triggers,
+                       const Transform* ignoreRoot, const std::function<bool(Collider&)>& onCollider);
 
     // --- registration by the physics components ---
     void AddCollider(Collider& collider);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 #include "PhysicsFixture.h"
 #include "platform/math/Rotation.h"
@@ -135,6 +137,65 @@ TEST_F(QueryTest, OverlapSphereListsEachColliderOnceAndHonoursTheMask) {
     EXPECT_TRUE(Physics::CheckSphere({0.0f, 0.6f, 0.0f}, 0.2f));
     EXPECT_FALSE(Physics::CheckSphere({0.0f, 0.8f, 0.0f}, 0.2f));
     EXPECT_FALSE(Physics::CheckSphere({0.0f, 0.6f, 0.0f}, 0.2f, 1 << 8));
+}
+
+// A vehicle: a body with a box and a bumper (a child collider of the same body) and a wheel on
+// a body of its own, all under one root; something else stands ahead of it.
+TEST_F(QueryTest, QueriesLeaveOutEverythingUnderTheIgnoredRoot) {
+    GameObject& vehicle = Object("Vehicle");
+    vehicle.AddComponent<BoxCollider>()->SetCenter({0.0f, 1.0f, 0.0f});
+    vehicle.AddComponent<Rigidbody>()->SetIsKinematic(true);
+    GameObject* bumper = GameObject::Create("Bumper", &vehicle.transform());
+    bumper->transform().SetLocalPosition({0.0f, 0.4f, -1.5f});
+    bumper->AddComponent<BoxCollider>()->SetSize({1.0f, 0.4f, 0.4f});
+    GameObject* wheel = GameObject::Create("Wheel", &vehicle.transform());
+    wheel->transform().SetLocalPosition({0.0f, 0.4f, 1.5f});
+    wheel->AddComponent<SphereCollider>()->SetRadius(0.4f);
+    wheel->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    GameObject& other = Object("Other", {0.0f, 0.5f, 8.0f});
+    other.AddComponent<BoxCollider>();
+
+    const glm::vec3 front{0.0f, 0.4f, 0.8f};  // between the box and the wheel
+    const glm::vec3 back{0.0f, 0.4f, -0.8f};
+    const glm::vec3 ahead{0.0f, 0.0f, 1.0f};
+    struct Row {
+        const char* what;
+        const Transform* ignore;
+        const char* aheadHit;  // first thing a ray and a sphere meet going forward from `front`
+        bool backHit;          // a ray back from `back` meets the bumper
+        int near;              // colliders overlapping a sphere around the vehicle
+    };
+    const std::vector<Row> rows = {
+        {"nothing ignored", nullptr, "Wheel", true, 3},
+        {"the vehicle", &vehicle.transform(), "Other", false, 0},
+        {"the wheel's own body", &wheel->transform(), "Other", true, 2},
+        {"a child collider of the vehicle's body", &bumper->transform(), "Wheel", false, 2},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(front, ahead, hit, 20.0f, Physics::AllLayers, QueryTriggerInteraction::UseGlobal, r.ignore));
+        EXPECT_EQ(hit.gameObject->name, r.aheadHit);
+        ASSERT_TRUE(Physics::SphereCast(front, 0.2f, ahead, hit, 20.0f, Physics::AllLayers, QueryTriggerInteraction::UseGlobal,
+                                        r.ignore));
+        EXPECT_EQ(hit.gameObject->name, r.aheadHit);
+        EXPECT_EQ(Physics::Raycast(back, -ahead, 5.0f, Physics::AllLayers, QueryTriggerInteraction::UseGlobal, r.ignore),
+                  r.backHit);
+        EXPECT_EQ(static_cast<int>(Physics::OverlapSphere({0.0f, 0.5f, 0.0f}, 3.0f, Physics::AllLayers,
+                                                          QueryTriggerInteraction::UseGlobal, r.ignore)
+                                       .size()),
+                  r.near);
+        EXPECT_EQ(Physics::CheckSphere({0.0f, 0.5f, 0.0f}, 3.0f, Physics::AllLayers, QueryTriggerInteraction::UseGlobal, r.ignore),
+                  r.near > 0);
+        std::array<Collider*, 8> buffer{};
+        EXPECT_EQ(Physics::OverlapSphereNonAlloc({0.0f, 0.5f, 0.0f}, 3.0f, buffer, Physics::AllLayers,
+                                                 QueryTriggerInteraction::UseGlobal, r.ignore),
+                  r.near);
+    }
+    // A buffer too small for all of them takes what fits, each once.
+    std::array<Collider*, 2> small{};
+    EXPECT_EQ(Physics::OverlapSphereNonAlloc({0.0f, 0.5f, 0.0f}, 3.0f, small), 2);
+    EXPECT_NE(small[0], small[1]);
 }
 
 TEST_F(QueryTest, StaticCollidersMovedByGameCodeAreSeenAfterTheNextStep) {

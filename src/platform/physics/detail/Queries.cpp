@@ -6,6 +6,7 @@
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
+#include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/detail/BodyState.h"
@@ -232,14 +233,20 @@ bool QueryFilter::AcceptsObject(const btCollisionObject* object) const {
     if (!link || object == ignoreObject) return false;
     if ((link->layers & layerMask) == 0) return false;
     if (link->kind == LinkKind::Trigger && !hitTriggers) return false;
-    return !(ignoreBody && link->body == ignoreBody);
+    if (ignoreBody && link->body == ignoreBody) return false;
+    if (!ignoreRoot) return true;
+    // A body's colliders all sit at or under its object, so a body under the root is skipped
+    // whole; one above it may still carry children under it, which Accepts leaves out.
+    const Component* owner = link->kind == LinkKind::Body ? static_cast<const Component*>(link->body) : link->collider;
+    return !(owner && owner->transform().IsChildOf(ignoreRoot));
 }
 
 bool QueryFilter::Accepts(const Collider& collider) const {
     const ColliderState& s = collider.state();
     if ((layerMask & (1u << s.layer)) == 0) return false;
     if (s.placement == Placement::Trigger && !hitTriggers) return false;
-    return !(ignoreBody && s.body == ignoreBody);
+    if (ignoreBody && s.body == ignoreBody) return false;
+    return !(ignoreRoot && collider.transform().IsChildOf(ignoreRoot));
 }
 
 float ClipCastLength(WorldState& world, glm::vec3 origin, float maxDistance, float radius) {

@@ -11,6 +11,7 @@
 namespace engine {
 class Collider;
 class Rigidbody;
+class Transform;
 }  // namespace engine
 
 namespace engine::detail {
@@ -22,6 +23,7 @@ struct QueryFilter {
     bool hitTriggers = true;
     const Rigidbody* ignoreBody = nullptr;             // skip this body's colliders and triggers
     const btCollisionObject* ignoreObject = nullptr;   // skip this object (the caster's own)
+    const Transform* ignoreRoot = nullptr;             // skip colliders at or under this transform
 
     bool AcceptsObject(const btCollisionObject* object) const;
     bool Accepts(const Collider& collider) const;
