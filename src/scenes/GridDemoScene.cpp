@@ -68,7 +68,7 @@ void BuildCamera(glm::ivec2 size) {
     GameObject* camera = AddMainCamera(200.0f);
     const glm::vec2 extent(size);
     // From the near edge, high up and a little to the left, so the grid sits right of the panel.
-    const glm::vec3 centre{extent.x * 0.45f, 0.0f, extent.y * 0.44f};
+    const glm::vec3 centre{extent.x * 0.41f, 0.0f, extent.y * 0.44f};
     const float reach = std::max(extent.x * 0.56f, extent.y);
     camera->transform().SetPosition(centre + glm::vec3(0.0f, reach * 1.05f, -reach * 0.55f));
     camera->transform().LookAt(centre);

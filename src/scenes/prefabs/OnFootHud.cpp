@@ -11,6 +11,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/DragArea.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiBuilder.h"
 #include "scenes/prefabs/HudKeys.h"
@@ -36,6 +38,15 @@ OnFootHoldButton* HoldButton(engine::Transform& parent, std::string name, std::s
     return image->gameObject().AddComponent<OnFootHoldButton>();
 }
 
+void FadeStick(engine::Joystick& stick) {
+    if (auto* ring = stick.background ? stick.background->gameObject().GetComponent<engine::Image>() : nullptr) {
+        ring->color.a = 0.18f;
+    }
+    if (auto* knob = stick.handle ? stick.handle->gameObject().GetComponent<engine::Image>() : nullptr) {
+        knob->color.a = 0.55f;
+    }
+}
+
 }  // namespace
 
 OnFootHud BuildOnFootHud(OnFootController& player) {
@@ -50,9 +61,13 @@ OnFootHud BuildOnFootHud(OnFootController& player) {
     look->controller = &player;
     hud.look = look;
 
-    hud.joystick = UiBuilder::CreateJoystick(root, "MoveJoystick", {0.0f, 0.0f}, {260.0f, 260.0f}, 300.0f, true);
-    hud.jump = HoldButton(root, "JumpButton", "JUMP", {-160.0f, 200.0f}, keys::kJump);
-    hud.sprint = HoldButton(root, "SprintButton", "RUN", {-380.0f, 140.0f}, keys::kSprint);
+    // Low in the corners, out of the middle of the view where the walker's way and the parked
+    // bikes are; the keys do the same, so the stick is smaller and fainter than a phone's.
+    // The stick's touch area starts at the corner: its ring's centre sits 180 in from both edges.
+    hud.joystick = UiBuilder::CreateJoystick(root, "MoveJoystick", {0.0f, 0.0f}, {0.0f, 0.0f}, 240.0f, true);
+    FadeStick(*hud.joystick);
+    hud.jump = HoldButton(root, "JumpButton", "JUMP", {-150.0f, 190.0f}, keys::kJump);
+    hud.sprint = HoldButton(root, "SprintButton", "RUN", {-360.0f, 115.0f}, keys::kSprint);
 
     auto* touch = canvas->AddComponent<OnFootTouchInput>();
     touch->inputs = player.GetComponent<OnFootInputs>();

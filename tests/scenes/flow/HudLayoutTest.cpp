@@ -1,7 +1,8 @@
 // The game HUD as a player sees it, at the layout's own resolution and at 1280x720: no text
 // sits under a control or another text, and no control under another, in each of the states
 // a visit goes through (walking, at a bike, riding with the stunt readouts, paused, leaving,
-// a result panel, the tutorial's hints).
+// a result panel, the tutorial's hints). Nor do the controls hide what the player walks to (the
+// parked bikes) or the grid demo's panel any of its board.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,14 +15,20 @@
 #include <vector>
 
 #include "ads/AdsManager.h"
+#include "game/BikePlaceholder.h"
 #include "game/GameManager.h"
 #include "game/OnFootHoldButton.h"
 #include "game/TutorialHandler.h"
 #include "game/UIManager.h"
+#include "grid_demo/grid_manager.h"
+#include "grid_demo/tile.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Screen.h"
 #include "platform/sdk/Minimap.h"
 #include "platform/ui/ButtonLookup.h"
 #include "platform/ui/Image.h"
@@ -34,6 +41,7 @@
 #include "riding/MobileButtonHandler.h"
 #include "scenes/ArenaScene.h"
 #include "scenes/FirstScene.h"
+#include "scenes/GridDemoScene.h"
 #include "scenes/OpenWorldScene.h"
 #include "GameProcess.h"
 
@@ -137,6 +145,50 @@ std::string Overlaps() {
     return out.str();
 }
 
+// Where the main camera draws these world points on screen; empty when any is behind it.
+engine::UiRect OnScreen(const std::vector<glm::vec3>& points) {
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera || points.empty()) return {};
+    engine::UiRect r{glm::vec2(1e9f), glm::vec2(-1e9f)};
+    for (const glm::vec3& p : points) {
+        const glm::vec3 s = camera->WorldToScreenPoint(p);
+        if (s.z <= 0.0f) return {};
+        r.min = glm::min(r.min, glm::vec2(s));
+        r.max = glm::max(r.max, glm::vec2(s));
+    }
+    return r;
+}
+
+// The corners of every mesh drawn under `object`.
+std::vector<glm::vec3> MeshCorners(const engine::GameObject& object) {
+    std::vector<engine::MeshRenderer*> renderers;
+    object.GetComponentsInChildren(renderers);
+    std::vector<glm::vec3> corners;
+    for (const engine::MeshRenderer* r : renderers) {
+        if (!r->mesh) continue;
+        const engine::Bounds b = r->mesh->bounds();
+        for (int i = 0; i < 8; ++i) {
+            const glm::vec3 sign(i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f);
+            corners.push_back(r->transform().TransformPoint(b.center + b.extents * sign));
+        }
+    }
+    return corners;
+}
+
+bool Overlap(const engine::UiRect& a, const engine::UiRect& b) {
+    return std::min(a.max.x, b.max.x) - std::max(a.min.x, b.min.x) > 1.0f &&
+           std::min(a.max.y, b.max.y) - std::max(a.min.y, b.min.y) > 1.0f;
+}
+
+// Drawn controls and panels over a spot of the screen, one line each; empty when none.
+std::string DrawnOver(const engine::UiRect& spot, const std::string& what) {
+    std::ostringstream out;
+    for (const Box& b : VisibleBoxes()) {
+        if (Overlap(b.rect, spot)) out << "  " << b.name << " over " << what << "\n";
+    }
+    return out.str();
+}
+
 struct Resolution {
     int width, height;
 };
@@ -157,6 +209,7 @@ protected:
         GameProcess::WithoutNetworkAppOpenAd();
         process_ = std::make_unique<GameProcess>(dataDir_, scene);
         engine::Input::SetScreenSize(GetParam().width, GetParam().height);
+        engine::Screen::SetSize(GetParam().width, GetParam().height);  // the world's view, too
     }
     void Run(double seconds) { process_->Tick(static_cast<int>(seconds / GameProcess::kFrame + 0.5)); }
     void ExpectClear(const char* state) {
@@ -278,6 +331,64 @@ TEST_P(HudLayoutTest, TheTutorialsHintsSitClearOfTheControls) {
         ExpectClear(hint->name.c_str());
         hint->SetActive(false);
     }
+}
+
+// Walking up to the parked bikes along the track, the stick and the buttons stay off them until
+// the walker is a few steps from the first.
+TEST_P(HudLayoutTest, TheWalkersControlsLeaveTheParkedBikesInView) {
+    Start(scenes::kArenaSceneName);
+    Run(0.5);
+    engine::GameObject& walker = *GameManager::Instance->Player;
+    const glm::vec3 spawn = walker.transform().position();
+    const glm::vec3 ahead = walker.transform().forward();
+    std::vector<const BikePlaceholder*> bikes;
+    float nearest = 1e9f;
+    for (const auto& go : engine::SceneManager::GetActiveScene().objects()) {
+        if (const auto* spot = go->GetComponent<BikePlaceholder>(); spot && spot->BikeRef) {
+            bikes.push_back(spot);
+            nearest = std::min(nearest, glm::dot(spot->transform().position() - spawn, ahead));
+        }
+    }
+    ASSERT_FALSE(bikes.empty());
+    constexpr float kSteps = 3.0f;  // short of the first bike (m)
+    for (float walked = 0.0f; walked <= nearest - kSteps; walked += 1.5f) {
+        walker.transform().SetPosition(spawn + ahead * walked);
+        Run(0.5);
+        std::string covered;
+        for (const BikePlaceholder* spot : bikes) {
+            const engine::UiRect drawn = OnScreen(MeshCorners(*spot->BikeRef));
+            if (!drawn.empty()) covered += DrawnOver(drawn, spot->BikeName);
+        }
+        EXPECT_TRUE(covered.empty()) << walked << " m on at " << GetParam().width << "x" << GetParam().height << ":\n"
+                                     << covered;
+    }
+}
+
+// Every tile of the grid demo's board shows, none under its panel.
+TEST_P(HudLayoutTest, TheGridDemosPanelLeavesTheWholeBoardInView) {
+    Start(scenes::kGridDemoSceneName);
+    Run(0.2);
+    grid_demo::grid_manager* grid = nullptr;
+    for (const auto& go : engine::SceneManager::GetActiveScene().objects()) {
+        if (!grid) grid = go->GetComponent<grid_demo::grid_manager>();
+    }
+    ASSERT_TRUE(grid && !grid->db_tiles.empty());
+    engine::GameObject* panel = engine::GameObject::Find("GridDemoPanel");
+    ASSERT_TRUE(panel);
+    engine::UiModule::ApplyLayouts();
+    const engine::UiRect panelRect = engine::RectTransform::Of(*panel).GetScreenRect();
+    const engine::UiRect screen{{0.0f, 0.0f}, {static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)}};
+    std::string hidden;
+    for (const auto& t : grid->db_tiles) {
+        const engine::UiRect drawn = OnScreen(MeshCorners(t->gameObject()));
+        const std::string name = "tile " + t->gameObject().name;
+        if (drawn.empty() || drawn.min.x < screen.min.x || drawn.min.y < screen.min.y || drawn.max.x > screen.max.x ||
+            drawn.max.y > screen.max.y) {
+            hidden += "  " + name + " off screen\n";
+        }
+        if (Overlap(drawn, panelRect)) hidden += "  the panel over " + name + "\n";
+    }
+    EXPECT_TRUE(hidden.empty()) << GetParam().width << "x" << GetParam().height << ":\n" << hidden;
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HudLayoutTest, ::testing::Values(Resolution{1920, 1080}, Resolution{1280, 720}),
