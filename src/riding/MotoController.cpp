@@ -108,7 +108,8 @@ void MotoController::PlaceVisualWheel(engine::GameObject* visual, engine::GameOb
 void MotoController::DampWheel(engine::Rigidbody* wheel, glm::vec2 friction) {
     if (!wheel) return;
     const engine::Transform& t = wheel->transform();
-    const bool grounded = engine::Physics::Raycast(t.position(), kDown, hit);
+    // Only a hit within the damping reach counts, so the ray need not look farther.
+    const bool grounded = engine::Physics::Raycast(t.position(), kDown, hit, kSideDampingReach);
     const glm::vec3 local = t.InverseTransformDirection(wheel->velocity());
     const glm::vec3 damped = DampSideways(local, friction, grounded, hit.distance);
     if (damped != local) wheel->SetVelocity(t.TransformDirection(damped));

@@ -4,6 +4,8 @@
 
 #include <glm/geometric.hpp>
 
+#include "platform/core/Engine.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RaycastHit.h"
 
 namespace engine {
@@ -14,8 +16,9 @@ glm::vec3 ClearCameraPosition(glm::vec3 pivot, glm::vec3 wanted, const CameraCle
     if (length <= settings.minDistance || length <= 1e-4f) return wanted;
     const glm::vec3 direction = way / length;
     RaycastHit hit;
-    if (!Physics::SphereCast(pivot, settings.radius, direction, hit, length, settings.layerMask,
-                             QueryTriggerInteraction::Ignore)) {
+    PhysicsWorld& world = Engine::Instance().activeScene().GetSystem<PhysicsWorld>();
+    if (!world.SphereCast(pivot, settings.radius, direction, &hit, length, settings.layerMask,
+                          QueryTriggerInteraction::Ignore, nullptr, true)) {
         return wanted;
     }
     return pivot + direction * std::max(hit.distance, settings.minDistance);

@@ -108,16 +108,22 @@ bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit* hi
 }
 
 bool PhysicsWorld::SphereCast(glm::vec3 origin, float radius, glm::vec3 direction, RaycastHit* hit, float maxDistance,
-                              int layerMask, QueryTriggerInteraction triggers, const Transform* ignoreRoot) {
+                              int layerMask, QueryTriggerInteraction triggers, const Transform* ignoreRoot,
+                              bool exact) {
     glm::vec3 unit;
     if (!(maxDistance > 0.0f) || !UsableDirection(direction, unit)) return false;
     state_->Sync();
     const float r = std::max(radius, 1e-4f);
     const float length = detail::ClipCastLength(*state_, origin, maxDistance, r);
-    btSphereShape probe(r);
+    const detail::QueryFilter filter = MakeFilter(layerMask, triggers, ignoreRoot);
     detail::QueryHit h;
-    const detail::Pose from{origin, glm::quat(1.0f, 0.0f, 0.0f, 0.0f)};
-    if (!detail::SweepClosest(*state_, probe, from, unit, length, MakeFilter(layerMask, triggers, ignoreRoot), {}, h)) return false;
+    if (exact) {
+        if (!detail::ExactSphereSweepClosest(*state_, r, origin, unit, length, filter, h)) return false;
+    } else {
+        btSphereShape probe(r);
+        const detail::Pose from{origin, glm::quat(1.0f, 0.0f, 0.0f, 0.0f)};
+        if (!detail::SweepClosest(*state_, probe, from, unit, length, filter, {}, h)) return false;
+    }
     if (hit) FillHit(*hit, h);
     return true;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
+#include <random>
 #include <vector>
 
 #include "PhysicsFixture.h"
@@ -9,6 +11,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace engine::test {
 namespace {
@@ -110,6 +113,64 @@ TEST_F(QueryTest, SphereCastFindsTheFirstHitAtTheRightDistance) {
     EXPECT_EQ(hit.gameObject.get(), &nearWall);
     EXPECT_FALSE(Physics::Raycast({2.3f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, 20.0f));
     EXPECT_FALSE(Physics::SphereCast({0.0f, 0.0f, 0.0f}, radius, {0.0f, 0.0f, 1.0f}, hit, 4.9f));
+}
+
+TEST_F(QueryTest, ExactSphereCastMeetsWhatBulletsSweepMeets) {
+    Ground();
+    GameObject& wall = Object("Wall", {0.0f, 1.0f, 6.0f});
+    wall.transform().SetRotation(Euler(10.0f, 30.0f, 5.0f));
+    wall.AddComponent<BoxCollider>()->SetSize({4.0f, 2.0f, 0.5f});
+    Object("Post", {-4.0f, 1.0f, 2.0f}).AddComponent<CapsuleCollider>();
+    Object("Rock", {4.0f, 0.5f, 3.0f}).AddComponent<SphereCollider>()->SetRadius(0.8f);
+    GameObject& zone = Object("Zone", {0.0f, 1.0f, 3.0f});
+    zone.AddComponent<BoxCollider>()->SetIsTrigger(true);
+    auto ramp = std::make_shared<CollisionMesh>();
+    ramp->vertices = {{-2.0f, 0.0f, -2.0f}, {-2.0f, 1.5f, 2.0f}, {2.0f, 1.5f, 2.0f}, {2.0f, 0.0f, -2.0f}};
+    ramp->triangles = {0, 1, 2, 0, 2, 3};
+    Object("Ramp", {0.0f, 0.0f, -6.0f}).AddComponent<MeshCollider>()->SetMesh(ramp);
+    // A body of two colliders, one on a layer the casts look through.
+    Rigidbody& cart = Box({3.0f, 0.5f, -3.0f}, 1.0f, {1.0f, 0.6f, 2.0f});
+    cart.SetIsKinematic(true);
+    GameObject& cab = Object("Cab");
+    cab.transform().SetParent(&cart.transform(), false);
+    cab.transform().SetLocalPosition({0.0f, 0.6f, 0.5f});
+    cab.AddComponent<SphereCollider>()->SetRadius(0.4f);
+    cab.layer = 8;
+    Step();
+
+    PhysicsWorld& world = engine.activeScene().GetSystem<PhysicsWorld>();
+    std::mt19937 rng(99);
+    std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+    const int mask = Physics::DefaultRaycastLayers & ~(1 << 8);
+    int hits = 0;
+    for (int i = 0; i < 600; ++i) {
+        const glm::vec3 from{u(rng) * 8.0f, 0.6f + std::abs(u(rng)) * 2.5f, u(rng) * 8.0f};
+        glm::vec3 dir{u(rng), u(rng) * 0.4f, u(rng)};
+        if (glm::length(dir) < 0.1f) continue;
+        const float radius = 0.15f + 0.4f * std::abs(u(rng));
+        auto cast = [&](float r, bool exact, RaycastHit& hit) {
+            return world.SphereCast(from, r, dir, &hit, 12.0f, mask, QueryTriggerInteraction::Ignore, nullptr, exact);
+        };
+        RaycastHit bullet, exact, smaller, larger;
+        const bool bulletHit = cast(radius, false, bullet);
+        const bool exactHit = cast(radius, true, exact);
+        // Casts that graze a surface or start at one meet it or not by a hair: skip them.
+        const bool s = cast(radius - 0.02f, true, smaller);
+        const bool l = cast(radius + 0.02f, true, larger);
+        if (s != l || (s && (smaller.collider.get() != larger.collider.get() || larger.distance < 0.05f))) continue;
+        SCOPED_TRACE(testing::Message() << "cast " << i);
+        ASSERT_EQ(exactHit, bulletHit);
+        if (!exactHit) continue;
+        ++hits;
+        EXPECT_EQ(exact.collider.get(), bullet.collider.get());
+        EXPECT_NE(exact.gameObject->name, "Cab");
+        EXPECT_NE(exact.gameObject->name, "Zone");
+        // Bullet's sweep stops a few millimetres short; the exact one does not.
+        EXPECT_NEAR(exact.distance, bullet.distance, 0.01f);
+        EXPECT_TRUE(Near(exact.point, bullet.point, 0.02f));
+        EXPECT_GT(glm::dot(exact.normal, bullet.normal), 0.99f);
+    }
+    EXPECT_GT(hits, 150);
 }
 
 TEST_F(QueryTest, SphereCastIgnoresWhatItOverlapsAtTheStart) {

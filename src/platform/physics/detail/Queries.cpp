@@ -95,6 +95,20 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
         found = true;
         return r.m_hitFraction;
     }
+    // A hit of a sphere of `radius` from `origin` found by an exact cast, `t` metres along.
+    void Offer(Collider* c, const ShapeCastHit& h, glm::vec3 origin, float radius) {
+        const float fraction = h.t / length;
+        if (fraction >= m_closestHitFraction) return;
+        if (options.skipStartOverlaps && fraction <= kStartFraction) return;
+        const glm::vec3 normal = glm::normalize(ToGlm(h.normal));
+        if (options.approachingOnly && glm::dot(normal, direction) > -1e-4f) return;
+        m_closestHitFraction = fraction;
+        hit.collider = c;
+        hit.distance = h.t;
+        hit.point = origin + direction * h.t - normal * radius;
+        hit.normal = normal;
+        found = true;
+    }
     const QueryFilter& filter;
     const SweepOptions& options;
     glm::vec3 direction;
@@ -306,6 +320,36 @@ bool SweepClosest(WorldState& world, const btConvexShape& shape, const Pose& fro
         if (!filter.AcceptsObject(&object) || !SweepMayMeet(object, filter, ray, bound, reach)) return reach;
         btCollisionWorld::objectQuerySingle(&shape, fromPose, toPose, &object, object.getCollisionShape(),
                                             object.getWorldTransform(), cb, 0);
+        return cb.m_closestHitFraction * length;
+    });
+    if (!cb.found) return false;
+    out = cb.hit;
+    return true;
+}
+
+bool ExactSphereSweepClosest(WorldState& world, float radius, glm::vec3 origin, glm::vec3 unitDirection, float length,
+                             const QueryFilter& filter, QueryHit& out) {
+    if (!(length > 0.0f)) return false;
+    const SweepOptions options;
+    SweepCallback cb(filter, options, unitDirection, length);
+    const btSphereShape probe(radius);
+    const btTransform fromPose(btQuaternion::getIdentity(), ToBt(origin));
+    const btTransform toPose(btQuaternion::getIdentity(), ToBt(origin + unitDirection * length));
+    const CastRay ray(ToBt(origin), ToBt(unitDirection), length);
+    WalkAlongRay(world, ray, radius, [&](btCollisionObject& object, btScalar reach) {
+        if (!filter.AcceptsObject(&object)) return reach;
+        // What the sphere starts in is looked through, as in SweepClosest.
+        auto cast = [&](const btCollisionShape& shape, const btTransform& pose, Collider* c) {
+            ShapeCastHit h;
+            const btScalar maxT = cb.m_closestHitFraction * length;
+            if (CastAgainstShape(shape, pose, ray.from, ray.direction, radius, maxT, h) == CastOutcome::Hit) {
+                cb.Offer(c, h, origin, radius);
+            }
+        };
+        if (!ForEachExactCollider(object, filter, cast)) {
+            btCollisionWorld::objectQuerySingle(&probe, fromPose, toPose, &object, object.getCollisionShape(),
+                                                object.getWorldTransform(), cb, 0);
+        }
         return cb.m_closestHitFraction * length;
     });
     if (!cb.found) return false;

@@ -52,6 +52,12 @@ struct SweepOptions {
 bool SweepClosest(WorldState& world, const btConvexShape& shape, const Pose& from, glm::vec3 unitDirection, float length,
                   const QueryFilter& filter, const SweepOptions& options, QueryHit& out);
 
+// The same for a sphere of `radius` centred on `origin`, with the default options, solved
+// exactly against boxes (edges rounded by the margin, as contacts meet them), spheres and
+// capsules, where Bullet's sweep stops up to millimetres short; others are left to Bullet.
+bool ExactSphereSweepClosest(WorldState& world, float radius, glm::vec3 origin, glm::vec3 unitDirection, float length,
+                             const QueryFilter& filter, QueryHit& out);
+
 // Calls onHit for each accepted collider overlapping `probe` (not in the world), with the
 // contact normal pointing from that collider towards the probe and the penetration depth.
 // onHit returns false to stop.
