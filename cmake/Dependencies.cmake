@@ -7,11 +7,20 @@ find_package(fmt REQUIRED)
 find_package(CLI11 REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(CURL REQUIRED)
+# The game loads libcurl.so.4 itself on its first request: headers only, and the library must
+# be there for requests to work.
+add_library(curl_headers INTERFACE)
+target_include_directories(curl_headers INTERFACE ${CURL_INCLUDE_DIRS})
 find_package(SDL2 REQUIRED)
 # Debian's CMake config for Bullet is broken; pkg-config is not.
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
+# The game loads libopenal.so.1 itself when it first opens a sound device: it compiles against
+# the headers, links nothing, and the library must be there to run with sound.
+add_library(openal_headers INTERFACE)
+target_include_directories(openal_headers INTERFACE ${OPENAL_INCLUDE_DIRS})
+find_library(OPENAL_RUNTIME NAMES openal HINTS ${OPENAL_LIBRARY_DIRS} REQUIRED)
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 if(BIKE_BUILD_TESTS)

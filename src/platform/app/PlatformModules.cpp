@@ -27,8 +27,10 @@ void InstallPlatformModules(Engine& engine, bool windowed, const LaunchOptions&)
     EnsurePhysics(engine);
     engine.AddModule<CameraModule>();  // after physics, so cameras see the stepped bodies
     // Headless runs are silent: no device, so no sound card is needed and nothing is heard.
+    // A window's device opens beside the first frames rather than before them.
     AudioSettings audio;
     audio.output = windowed ? AudioSettings::Output::Default : AudioSettings::Output::None;
+    audio.openInBackground = windowed;
     engine.AddModule<AudioModule>(audio);
 }
 

@@ -1,20 +1,12 @@
 #include "platform/net/HttpClient.h"
 
-#include <curl/curl.h>
-
-#include <mutex>
-
 #include <fmt/format.h>
 
+#include "platform/net/CurlLibrary.h"
 
 namespace engine {
 
 namespace {
-
-void GlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 struct Sink {
     std::string* body;
@@ -73,54 +65,59 @@ HttpResponse HttpClient::Perform(const HttpRequest& request) {
         response.error = why;
         return response;
     }
-    GlobalInit();
-    CURL* curl = curl_easy_init();
-    if (!curl) {
+    std::string loadError;
+    const curl::Api* api = curl::Load(loadError);
+    if (!api) {
+        response.error = "HTTP is not available (" + loadError + ")";
+        return response;
+    }
+    CURL* handle = api->curl_easy_init();
+    if (!handle) {
         response.error = "cannot start a transfer";
         return response;
     }
     Sink sink{&response.body, request.maxBytes};
     curl_slist* headers = nullptr;
     for (const auto& [name, value] : request.headers) {
-        headers = curl_slist_append(headers, fmt::format("{}: {}", name, value).c_str());
+        headers = api->curl_slist_append(headers, fmt::format("{}: {}", name, value).c_str());
     }
-    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // worker threads: no SIGALRM
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout.count()));
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeout.count()));
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBytes));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, ReadHeader);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &response.retryAfter);
+    api->curl_easy_setopt(handle, CURLOPT_URL, request.url.c_str());
+    api->curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    api->curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
+    api->curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+    api->curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    api->curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);  // worker threads: no SIGALRM
+    api->curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout.count()));
+    api->curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeout.count()));
+    api->curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBytes));
+    api->curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, WriteBody);
+    api->curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink);
+    api->curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, ReadHeader);
+    api->curl_easy_setopt(handle, CURLOPT_HEADERDATA, &response.retryAfter);
     if (request.cancel) {
-        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
-        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, request.cancel);
+        api->curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+        api->curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, Progress);
+        api->curl_easy_setopt(handle, CURLOPT_XFERINFODATA, request.cancel);
     }
-    if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    if (headers) api->curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
     if (request.method == "POST") {
-        curl_easy_setopt(curl, CURLOPT_POST, 1L);
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        api->curl_easy_setopt(handle, CURLOPT_POST, 1L);
+        api->curl_easy_setopt(handle, CURLOPT_POSTFIELDS, request.body.data());
+        api->curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
     }
-    const CURLcode rc = curl_easy_perform(curl);
+    const CURLcode rc = api->curl_easy_perform(handle);
     if (rc == CURLE_OK) {
         response.transportOk = true;
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+        api->curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &response.status);
     } else if (sink.overflow || rc == CURLE_FILESIZE_EXCEEDED) {
         response.error = fmt::format("the answer is larger than {} bytes", request.maxBytes);
         response.body.clear();
     } else {
-        response.error = curl_easy_strerror(rc);
+        response.error = api->curl_easy_strerror(rc);
         response.body.clear();
     }
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
+    api->curl_slist_free_all(headers);
+    api->curl_easy_cleanup(handle);
     return response;
 }
 

@@ -121,4 +121,21 @@ TEST_F(SourceStateTest, DeviceOpenedAfterPlaybackBeganPicksTheSoundUp) {
     EXPECT_GT(Rms(Channel(AudioSystem::RenderSamples(4800), 0, 1024)), 0.1);
 }
 
+// The device opened on a worker thread becomes the game's only on the main thread (at the end
+// of a frame that finds it ready, or when waited for), and the sound already playing is heard.
+TEST_F(SourceStateTest, DeviceOpenedInTheBackgroundIsTakenOverOnTheMainThread) {
+    AudioClipPtr tone = AudioClip::Sine(440.0f, 2.0f, 48000);
+    source->SetLoop(true);
+    source->SetClip(tone);
+    source->Play();
+    AudioSettings settings{AudioSettings::Output::Loopback, "", 48000};
+    settings.openInBackground = true;
+    auto& audio = engine.AddModule<AudioModule>(settings);
+    EXPECT_FALSE(AudioSystem::isOpen());
+    audio.WaitForDevice();
+    ASSERT_TRUE(AudioSystem::isOpen());
+    engine.Tick(0.02);
+    EXPECT_GT(Rms(Channel(AudioSystem::RenderSamples(4800), 0, 1024)), 0.1);
+}
+
 }  // namespace
