@@ -100,7 +100,7 @@ Engine& Engine::Instance() {
 
 Engine* Engine::Current() { return current; }
 
-std::vector<Scene*> Engine::loadedScenes() const { return {activeScene_.get(), persistentScene_.get()}; }
+std::array<Scene*, 2> Engine::loadedScenes() const { return {activeScene_.get(), persistentScene_.get()}; }
 
 void Engine::RunFrames(int frames, double realDeltaSeconds) {
     for (int i = 0; i < frames; ++i) Tick(realDeltaSeconds);
@@ -228,6 +228,10 @@ void Engine::RunPass(PassList& list, Fn&& fn) {
 }
 
 void Engine::RunStarts() {
+    // Whatever could make a component ready to start (added, awoken, enabled, activated) changes
+    // the structure version: an unchanged one means the last scan left nothing to do.
+    if (startsScannedAt_ == structureVersion_) return;
+    const unsigned long long version = structureVersion_;
     BeginPass();
     const std::size_t count = starts_.items.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -240,6 +244,8 @@ void Engine::RunStarts() {
         }
     }
     EndPass();
+    // Starts that added or enabled something leave a changed version, so the next pass looks again.
+    if (structureVersion_ == version) startsScannedAt_ = version;
 }
 
 void Engine::RegisterComponent(Component* component) {
@@ -275,6 +281,7 @@ void Engine::EndConstruction() {
     if (--constructionDepth_ > 0) return;
     std::vector<Component*> pending;
     pending.swap(pendingAwake_);
+    if (!pending.empty()) StructureChanged();  // awoken components may start
     for (Component* c : pending) {
         if (!c->awoken_ && !c->IsDestroying() && c->gameObject_->activeInHierarchy_) {
             c->awoken_ = true;

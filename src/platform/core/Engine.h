@@ -1,6 +1,7 @@
 #pragma once
 // The frame loop. One Engine is current at a time; the static facades (Time, SceneManager,
 // GameObject::Find, Application) act on it. Tests create their own and tick it by hand.
+#include <array>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -54,7 +55,8 @@ public:
     Scene& persistentScene() { return *persistentScene_; }
     // The scene being built by a load, or the active one.
     Scene& creationScene() { return buildingScene_ ? *buildingScene_ : *activeScene_; }
-    std::vector<Scene*> loadedScenes() const;
+    // The active scene, then the one of objects kept across loads.
+    std::array<Scene*, 2> loadedScenes() const;
 
     // --- internals used by the core classes ---
     void RegisterComponent(Component* component);
@@ -139,6 +141,7 @@ private:
     PassList lateUpdates_;
     int passDepth_ = 0;
     unsigned long long structureVersion_ = 0;
+    unsigned long long startsScannedAt_ = ~0ull;  // structure version of the last scan that started nothing more
     std::chrono::nanoseconds fixedStepTime_{0};
     std::vector<Component*> joinNextPass_;  // added while a pass ran: it starts with the next one
     int constructionDepth_ = 0;

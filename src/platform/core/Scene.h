@@ -44,6 +44,7 @@ public:
     }
     template <class T>
     T* FindSystem() const {
+        if (lastType_ == &typeid(T)) return static_cast<T*>(lastSystem_);
         auto it = systems_.find(std::type_index(typeid(T)));
         return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
     }

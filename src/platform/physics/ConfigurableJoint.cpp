@@ -1,6 +1,7 @@
 #include "platform/physics/ConfigurableJoint.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -33,6 +34,7 @@ struct JointState {
     unsigned otherCom = 0;
     bool warned = false;
     RestAngles restAngles;
+    std::array<PushedAxis, 6> pushed;  // of this constraint
 };
 
 }  // namespace detail
@@ -159,6 +161,7 @@ void ConfigurableJoint::Attach(detail::WorldState& world) {
         *owner->state().body, b, (ComOffset(owner) * s.frameInOwner).ToBt(), (ComOffset(other) * s.frameInOther).ToBt(),
         RO_XYZ);
     world.world.addConstraint(s.constraint.get(), !enableCollision);
+    s.pushed = {};
     s.owner = owner;
     s.other = other;
     s.ownerCom = owner->state().comRevision;
@@ -186,15 +189,20 @@ void ConfigurableJoint::PreStep(detail::WorldState&, float dt) {
         framesChanged = true;
     }
     const unsigned otherCom = s.other ? s.other->state().comRevision : 0;
+    // Setting the frames measures the joint at the poses now.
+    bool measured = false;
     if (framesChanged || s.ownerCom != owner.state().comRevision || s.otherCom != otherCom) {
         c.setFrames((ComOffset(&owner) * s.frameInOwner).ToBt(), (ComOffset(s.other) * s.frameInOther).ToBt());
         s.ownerCom = owner.state().comRevision;
         s.otherCom = otherCom;
+        measured = true;
     }
-    c.calculateTransforms();
 
     const auto axes = detail::AxesOf(*this, s.restAngles);
-    for (int i = 0; i < 6; ++i) detail::ConfigureAxis(c, i, axes[static_cast<std::size_t>(i)], dt);
+    detail::JointMeasure measure(c, measured);
+    for (std::size_t i = 0; i < axes.size(); ++i) {
+        detail::ConfigureAxis(c, static_cast<int>(i), axes[i], dt, measure, s.pushed[i]);
+    }
     if (rotationDriveMode == RotationDriveMode::Slerp) ApplySlerpDrive(dt);
 }
 

@@ -1,6 +1,6 @@
 #include "platform/physics/PhysicsModule.h"
 
-#include <vector>
+#include <array>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -10,13 +10,16 @@
 namespace engine {
 
 void PhysicsModule::FixedStep(float dt) {
-    std::vector<PhysicsWorld*> worlds;
-    for (Scene* scene : engine_.loadedScenes()) {
-        if (auto* world = scene->FindSystem<PhysicsWorld>()) worlds.push_back(world);
-    }
+    const auto scenes = engine_.loadedScenes();
+    std::array<PhysicsWorld*, std::tuple_size_v<decltype(scenes)>> worlds{};
+    for (std::size_t i = 0; i < scenes.size(); ++i) worlds[i] = scenes[i]->FindSystem<PhysicsWorld>();
     // Every world steps before any callback runs, so callbacks see one consistent moment.
-    for (PhysicsWorld* world : worlds) world->Step(dt);
-    for (PhysicsWorld* world : worlds) world->DeliverCallbacks();
+    for (PhysicsWorld* world : worlds) {
+        if (world) world->Step(dt);
+    }
+    for (PhysicsWorld* world : worlds) {
+        if (world) world->DeliverCallbacks();
+    }
 }
 
 PhysicsModule& EnsurePhysics(Engine& engine) {

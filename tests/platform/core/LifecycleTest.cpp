@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,36 @@ TEST_F(LifecycleTest, DeactivationDisablesChildrenAndInactiveObjectsAwakeWhenAct
     parent->SetActive(false);
     EXPECT_FALSE(t->gameObject().activeInHierarchy());
     EXPECT_EQ(journal, std::vector<std::string>{"h.OnDisable"});
+}
+
+// Frames with nothing new to start must not forget components that could not start yet.
+TEST_F(LifecycleTest, ComponentsThatCouldNotStartStartOnceEnabledOrActivated) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject& parent, GameObject& child, Component& c)> hold, release;
+    };
+    const Case cases[] = {
+        {"disabled component", [](GameObject&, GameObject&, Component& c) { c.SetEnabled(false); },
+         [](GameObject&, GameObject&, Component& c) { c.SetEnabled(true); }},
+        {"inactive object", [](GameObject&, GameObject& o, Component&) { o.SetActive(false); },
+         [](GameObject&, GameObject& o, Component&) { o.SetActive(true); }},
+        {"inactive parent", [](GameObject& p, GameObject&, Component&) { p.SetActive(false); },
+         [](GameObject& p, GameObject&, Component&) { p.SetActive(true); }},
+    };
+    for (const Case& c : cases) {
+        journal.clear();
+        GameObject* parent = GameObject::Create("p");
+        GameObject* child = GameObject::Create("c", &parent->transform());
+        auto* recorder = child->AddComponent<Recorder>("r");
+        c.hold(*parent, *child, *recorder);
+        engine.RunFrames(3, 0.02);
+        EXPECT_TRUE(Only(".Start").empty()) << c.what;
+        c.release(*parent, *child, *recorder);
+        engine.RunFrames(1, 0.02);
+        EXPECT_EQ(Only(".Start"), std::vector<std::string>{"r.Start"}) << c.what;
+        Destroy(parent);
+        engine.RunFrames(1, 0.02);
+    }
 }
 
 TEST_F(LifecycleTest, ExecutionOrderOverridesCreationOrder) {

@@ -168,5 +168,38 @@ TEST_F(JointTest, AngularDriveHoldsAgainstATorque) {
     EXPECT_NEAR(Angle(body.transform().rotation(), glm::quat(1, 0, 0, 0)), 0.1f * Mathf::Rad2Deg, 0.3f);
 }
 
+// Settings changed while the joint runs reach Bullet at the next step, whether an axis goes
+// from one plain motion to another, from plain to sprung or back.
+TEST_F(JointTest, AxisSettingsChangedWhileRunningTakeHold) {
+    ConfigurableJoint& joint = Hang({0.0f, 5.0f, 0.0f});
+    joint.xMotion = joint.zMotion = M::Locked;
+    joint.SetAngularMotions(M::Locked);
+    struct Case {
+        M motion;
+        float limit;
+        float spring;
+        float lowest, highest;  // where the body ends up
+    };
+    const float sag = 2.0f * 9.81f / 200.0f;
+    const Case cases[] = {
+        {M::Locked, 0.0f, 0.0f, 4.998f, 5.002f},
+        {M::Limited, 0.3f, 0.0f, 4.69f, 4.71f},
+        {M::Limited, 0.1f, 0.0f, 4.89f, 4.91f},
+        {M::Free, 0.0f, 200.0f, 5.0f - sag - 1e-3f, 5.0f - sag + 1e-3f},
+        {M::Free, 0.0f, 0.0f, -1e9f, 3.0f},
+        {M::Locked, 0.0f, 0.0f, 4.99f, 5.01f},
+    };
+    for (const Case& c : cases) {
+        joint.yMotion = c.motion;
+        joint.linearLimit.limit = c.limit;
+        joint.yDrive.positionSpring = c.spring;
+        joint.yDrive.positionDamper = c.spring > 0.0f ? 20.0f : 0.0f;
+        Step(150);
+        const float y = joint.transform().position().y;
+        EXPECT_GE(y, c.lowest) << static_cast<int>(c.motion) << " limit " << c.limit << " spring " << c.spring;
+        EXPECT_LE(y, c.highest) << static_cast<int>(c.motion) << " limit " << c.limit << " spring " << c.spring;
+    }
+}
+
 }  // namespace
 }  // namespace engine::test

@@ -119,10 +119,76 @@ std::array<AxisSettings, 6> AxesOf(const ConfigurableJoint& j, RestAngles& rest)
     return axes;
 }
 
-void ConfigureAxis(btGeneric6DofSpring2Constraint& c, int index, const AxisSettings& axis, float dt) {
+void JointMeasure::Frames() {
+    if (frames_) return;
+    a_ = c_.getRigidBodyA().getCenterOfMassTransform() * c_.getFrameOffsetA();
+    b_ = c_.getRigidBodyB().getCenterOfMassTransform() * c_.getFrameOffsetB();
+    frames_ = true;
+}
+
+btVector3 JointMeasure::OwnerAxis(int k) {
+    if (current_) return c_.getCalculatedTransformA().getBasis().getColumn(k);
+    Frames();
+    return a_.getBasis().getColumn(k);
+}
+
+float JointMeasure::Coordinate(int index) {
+    if (index >= 3 && !current_) {
+        c_.calculateTransforms();
+        current_ = true;
+    }
+    if (current_) return index >= 3 ? c_.getAngle(index - 3) : c_.getRelativePivotPosition(index);
+    if (!linear_) {
+        // As Bullet measures it: the connected frame's origin in the owner frame's axes.
+        Frames();
+        linearDiff_ = a_.getBasis().inverse() * (b_.getOrigin() - a_.getOrigin());
+        linear_ = true;
+    }
+    return linearDiff_[index];
+}
+
+namespace {
+
+bool MaySpring(const AxisSettings& axis) {
+    const bool softLimit = axis.motion == ConfigurableJointMotion::Limited && axis.limitSpring.spring > 0.0f;
+    const bool driven = axis.drive && axis.motion != ConfigurableJointMotion::Locked &&
+                        (axis.drive->positionSpring != 0.0f || axis.drive->positionDamper != 0.0f);
+    return softLimit || driven;
+}
+
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// A plain locked, free or hard-limited axis.
+void SetPlainAxis(btGeneric6DofSpring2Constraint& c, int index, const AxisSettings& axis, PushedAxis& pushed) {
+    const bool limited = axis.motion == ConfigurableJointMotion::Limited;
+    if (pushed.valid && pushed.motion == axis.motion &&
+        (!limited || (SameBits(pushed.lo, axis.lo) && SameBits(pushed.hi, axis.hi) && SameBits(pushed.bounce, axis.bounce)))) {
+        return;
+    }
+    SetStopParameters(c, index, kDefaultStopErp, 0.0f);
+    c.enableSpring(index, false);
+    switch (axis.motion) {
+        case ConfigurableJointMotion::Locked: c.setLimit(index, 0.0f, 0.0f); break;
+        case ConfigurableJointMotion::Free: c.setLimit(index, 1.0f, -1.0f); break;
+        case ConfigurableJointMotion::Limited:
+            c.setLimit(index, std::min(axis.lo, axis.hi), std::max(axis.lo, axis.hi));
+            c.setBounce(index, axis.bounce);
+            break;
+    }
+    pushed = {true, axis.motion, axis.lo, axis.hi, axis.bounce};
+}
+
+}  // namespace
+
+void ConfigureAxis(btGeneric6DofSpring2Constraint& c, int index, const AxisSettings& axis, float dt,
+                   JointMeasure& measure, PushedAxis& pushed) {
+    if (!MaySpring(axis)) {
+        SetPlainAxis(c, index, axis, pushed);
+        return;
+    }
+    pushed.valid = false;
     const bool angular = index >= 3;
     const int k = angular ? index - 3 : index;
-    const float coordinate = angular ? c.getAngle(k) : c.getRelativePivotPosition(k);
     AxisSpring spring;
     if (axis.drive && axis.motion != ConfigurableJointMotion::Locked) {
         spring.Add(axis.drive->positionSpring, axis.drive->positionDamper, axis.driveRest);
@@ -130,18 +196,21 @@ void ConfigureAxis(btGeneric6DofSpring2Constraint& c, int index, const AxisSetti
     const bool softLimit = axis.motion == ConfigurableJointMotion::Limited && axis.limitSpring.spring > 0.0f;
     if (softLimit) {
         // Free inside, a spring back to the limit outside.
+        const float coordinate = measure.Coordinate(index);
         if (coordinate > axis.hi) spring.Add(axis.limitSpring.spring, axis.limitSpring.damper, axis.hi);
         if (coordinate < axis.lo) spring.Add(axis.limitSpring.spring, axis.limitSpring.damper, axis.lo);
     }
     const bool sprung = spring.stiffness > 0.0f || spring.damping > 0.0f;
     const btRigidBody& a = c.getRigidBodyA();
     const btRigidBody& b = c.getRigidBodyB();
-    const btVector3 dir = c.getCalculatedTransformA().getBasis().getColumn(k);
-    const float effectiveMass = angular ? ReducedInertia(a, b, dir) : ReducedMass(a, b);
+    float effectiveMass = 0.0f;  // read only by springs
+    if (sprung) effectiveMass = angular ? ReducedInertia(a, b, measure.OwnerAxis(k)) : ReducedMass(a, b);
+    // A damper alone holds the axis where it is.
+    auto rest = [&] { return spring.stiffness > 0.0f ? spring.rest(0.0f) : measure.Coordinate(index); };
     const bool hardLimit = axis.motion == ConfigurableJointMotion::Limited && !softLimit;
     if (sprung && !hardLimit && effectiveMass > 0.0f && dt > 0.0f &&
         ImplicitMixing(spring.stiffness, spring.damping, effectiveMass, dt) <= kMaxImplicitMixing) {
-        SetImplicitSpring(c, index, spring.stiffness, spring.damping, spring.rest(coordinate), effectiveMass, dt);
+        SetImplicitSpring(c, index, spring.stiffness, spring.damping, rest(), effectiveMass, dt);
         return;
     }
     SetStopParameters(c, index, kDefaultStopErp, 0.0f);
@@ -164,7 +233,7 @@ void ConfigureAxis(btGeneric6DofSpring2Constraint& c, int index, const AxisSetti
     c.enableSpring(index, true);
     c.setStiffness(index, spring.stiffness, false);
     c.setDamping(index, spring.damping, false);
-    c.setEquilibriumPoint(index, spring.rest(coordinate));
+    c.setEquilibriumPoint(index, rest());
 }
 
 }  // namespace engine::detail

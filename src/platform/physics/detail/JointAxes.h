@@ -36,10 +36,44 @@ struct RestAngles {
     bool valid = false;
 };
 
+// What a plain axis (no spring acting) last handed to Bullet, so that an unchanged one is not
+// handed over again every step. Invalid after a sprung step and for a new constraint.
+struct PushedAxis {
+    bool valid = false;
+    ConfigurableJointMotion motion = ConfigurableJointMotion::Free;
+    float lo = 0.0f;
+    float hi = 0.0f;
+    float bounce = 0.0f;
+};
+
+// Where the joint's frames are from the bodies' poses now, worked out only as far as a spring
+// asks: Bullet's own calculateTransforms() also finds the three angles, which few axes read,
+// and Bullet works everything out again in its step.
+class JointMeasure {
+public:
+    // `current`: the constraint's calculated frames are already those of the poses now.
+    JointMeasure(btGeneric6DofSpring2Constraint& constraint, bool current) : c_(constraint), current_(current) {}
+    // Direction of joint axis k (0-2) of the owner's frame, world axes.
+    btVector3 OwnerAxis(int k);
+    // Bullet's coordinate of axis `index`: metres along a linear one, radians about an angular one.
+    float Coordinate(int index);
+
+private:
+    void Frames();
+    btGeneric6DofSpring2Constraint& c_;
+    bool current_;
+    bool frames_ = false;
+    bool linear_ = false;
+    btTransform a_, b_;
+    btVector3 linearDiff_;
+};
+
 // Axes 0-2 linear, 3-5 angular, as the joint's fields set them now.
 std::array<AxisSettings, 6> AxesOf(const ConfigurableJoint& joint, RestAngles& rest);
 
-// Sets limit and springs of axis `index` for a step of dt. Needs calculateTransforms() first.
-void ConfigureAxis(btGeneric6DofSpring2Constraint& constraint, int index, const AxisSettings& axis, float dt);
+// Sets limit and springs of axis `index` for a step of dt. Only a spring depends on where the
+// bodies are (the axis' coordinate, the effective mass): `measure` is asked then.
+void ConfigureAxis(btGeneric6DofSpring2Constraint& constraint, int index, const AxisSettings& axis, float dt,
+                   JointMeasure& measure, PushedAxis& pushed);
 
 }  // namespace engine::detail
