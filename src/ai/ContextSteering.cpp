@@ -6,6 +6,7 @@
 
 #include "ai/AiMath.h"
 #include "platform/math/Rotation.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 
 namespace OrvaneVehicleAi {
@@ -14,20 +15,67 @@ namespace {
 
 constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
 constexpr float kInertiaSpeed = 0.1f;  // Below this speed the velocity adds no interest (m/s)
-
-// Danger of one direction's cast, 0 on a miss; a cast of no length, or for no layer, sees nothing
-// and is not made.
-float CastDanger(glm::vec3 from, float radius, glm::vec3 dir, float length, int layers, float weight, glm::vec3& hitPoint) {
-    if (!(length > 0.0f) || layers == 0) return 0.0f;
-    engine::RaycastHit hit;
-    if (!engine::Physics::SphereCast(from, radius, dir, hit, length, layers)) return 0.0f;
-    hitPoint = hit.point;
-    return weight * (1.0f - hit.distance / length);
-}
+constexpr float kBoundsMargin = 0.05f;  // Slack on a nearby collider's box against rounding (m)
+constexpr std::size_t kMaxNearby = 32;  // Nearby colliders kept; more and every cast is made
 
 bool IsZero(glm::vec3 v) { return glm::dot(v, v) < 1e-5f * 1e-5f; }
 
+// Whether the segment from `from` along the unit `dir` for `length` crosses the box.
+bool SegmentCrossesBox(glm::vec3 from, glm::vec3 dir, float length, glm::vec3 lo, glm::vec3 hi) {
+    float enter = 0.0f;
+    float leave = length;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (std::abs(dir[axis]) < 1e-8f) {
+            if (from[axis] < lo[axis] || from[axis] > hi[axis]) return false;
+            continue;
+        }
+        float t0 = (lo[axis] - from[axis]) / dir[axis];
+        float t1 = (hi[axis] - from[axis]) / dir[axis];
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave) return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+void ContextSteering::GatherNearby(glm::vec3 p, float reach, int layers) {
+    nearby_.clear();
+    nearbyComplete_ = true;
+    if (layers == 0 || !(reach > 0.0f)) return;
+    const int found = engine::Physics::OverlapSphereNonAlloc(p, reach, nearbyColliders_, layers,
+                                                             engine::QueryTriggerInteraction::UseGlobal, vehicleTransform.get());
+    nearbyComplete_ = static_cast<std::size_t>(found) < nearbyColliders_.size();
+    for (int i = 0; i < found; ++i) {
+        const engine::Collider* c = nearbyColliders_[static_cast<std::size_t>(i)];
+        const engine::Bounds b = c->bounds();
+        nearby_.push_back({b.min() - kBoundsMargin, b.max() + kBoundsMargin, 1 << c->gameObject().layer});
+    }
+}
+
+bool ContextSteering::MayHit(glm::vec3 from, float radius, glm::vec3 dir, float length, int layers) const {
+    if (!nearbyComplete_) return true;
+    const glm::vec3 grow(radius);
+    return std::any_of(nearby_.begin(), nearby_.end(), [&](const Nearby& n) {
+        return (n.layerBit & layers) != 0 && SegmentCrossesBox(from, dir, length, n.lo - grow, n.hi + grow);
+    });
+}
+
+bool ContextSteering::Cast(glm::vec3 from, float radius, glm::vec3 dir, float length, int layers, engine::RaycastHit& hit) const {
+    if (!(length > 0.0f) || layers == 0 || !MayHit(from, radius, AiMath::Unit(dir), length, layers)) return false;
+    return engine::Physics::SphereCast(from, radius, dir, hit, length, layers, engine::QueryTriggerInteraction::UseGlobal,
+                                       vehicleTransform.get());
+}
+
+float ContextSteering::CastDanger(glm::vec3 from, float radius, glm::vec3 dir, float length, int layers, float weight,
+                                  glm::vec3& hitPoint) const {
+    engine::RaycastHit hit;
+    if (!Cast(from, radius, dir, length, layers, hit)) return 0.0f;
+    hitPoint = hit.point;
+    return weight * (1.0f - hit.distance / length);
+}
 
 void ContextSteering::InitializeDirections() {
     if (!vehicleTransform) return;
@@ -35,6 +83,8 @@ void ContextSteering::InitializeDirections() {
     const auto n = static_cast<std::size_t>(directions);
     for (auto* list : {&interest, &danger_obstacle, &danger_otherVehicle, &scores, &new_raylengths}) list->assign(n, 0.0f);
     for (auto* list : {&directionVectors, &obstaclePositions, &otherVehiclePositions}) list->assign(n, glm::vec3(0.0f));
+    nearbyColliders_.assign(kMaxNearby, nullptr);
+    nearby_.reserve(kMaxNearby);
     const glm::vec3 forward = vehicleTransform->forward();
     for (std::size_t i = 0; i < n; ++i) {
         // Clockwise seen from above: a quarter of the fan points to the vehicle's right.
@@ -54,13 +104,22 @@ void ContextSteering::GetBestDirection(glm::vec3 goalDirection, glm::vec3 veloci
     std::fill(danger_obstacle.begin(), danger_obstacle.end(), 0.0f);
 
     const std::size_t n = directionVectors.size();
+    const float moveLength = rayLength + speed * lookAheadFactor;
+    // Nothing beyond the longest cast can be danger: one look around for what lies within it,
+    // and a cast only where something might be met.
+    float reach = obstacleLayers != 0 ? moveLength + vehicleRadius * 0.5f : 0.0f;
     for (std::size_t i = 0; i < n; ++i) {
         const glm::vec3 di = directionVectors[i];
         interest[i] = glm::dot(di, tu) * targetWeight;
         if (speed > kInertiaSpeed) interest[i] += inertiaWeight * glm::dot(di, uu);
-        const float radius = vehicleRadius * std::clamp(glm::dot(di, fwd), 0.5f, 1.0f) * 0.5f;
-        const float length = rayLength * raylengthCurve.Evaluate(glm::dot(uu, AiMath::Unit(di)));
-        new_raylengths[i] = length;
+        new_raylengths[i] = rayLength * raylengthCurve.Evaluate(glm::dot(uu, AiMath::Unit(di)));
+        reach = std::max(reach, new_raylengths[i] + CastRadius(di, fwd));
+    }
+    GatherNearby(p, reach, obstacleLayers | otherVehicleLayers);
+    for (std::size_t i = 0; i < n; ++i) {
+        const glm::vec3 di = directionVectors[i];
+        const float radius = CastRadius(di, fwd);
+        const float length = new_raylengths[i];
         danger_obstacle[i] = CastDanger(p, radius, di, length, obstacleLayers, obstacleWeight, obstaclePositions[i]);
         danger_otherVehicle[i] =
             CastDanger(p, radius, di, length, otherVehicleLayers, otherVehiclesWeight, otherVehiclePositions[i]);
@@ -88,12 +147,9 @@ void ContextSteering::GetBestDirection(glm::vec3 goalDirection, glm::vec3 veloci
     bestDirection_otherVehicle = directionVectors[vehicleIndex];
 
     engine::RaycastHit hit;
-    obstacleInCriticalPath_veryClose =
-        obstacleLayers != 0 &&
-        engine::Physics::SphereCast(p, vehicleRadius * 0.25f, moveDirection, hit, rayLength, obstacleLayers) &&
-        hit.distance < obstacleCloseDistance;
-    obstacleInMoveDirection = obstacleLayers != 0 && engine::Physics::SphereCast(p, vehicleRadius * 0.5f, moveDirection, hit,
-                                                                                 rayLength + speed * lookAheadFactor, obstacleLayers);
+    obstacleInCriticalPath_veryClose = Cast(p, vehicleRadius * 0.25f, moveDirection, rayLength, obstacleLayers, hit) &&
+                                       hit.distance < obstacleCloseDistance;
+    obstacleInMoveDirection = Cast(p, vehicleRadius * 0.5f, moveDirection, moveLength, obstacleLayers, hit);
 }
 
 int ContextSteering::closeObstacleDirection() {

@@ -2,6 +2,7 @@
 // Context steering: a fan of world-fixed directions around the vehicle, each scored by how well
 // it leads to the goal and how much danger its sphere cast finds, obstacles and other vehicles
 // apart. The driver steers toward the best direction and, on a path, shifts its aim sideways.
+#include <algorithm>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -11,6 +12,11 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
 #include "platform/math/AnimationCurve.h"
+#include "platform/physics/RaycastHit.h"
+
+namespace engine {
+class Collider;
+}
 
 namespace OrvaneVehicleAi {
 
@@ -57,6 +63,32 @@ public:
 
     int ExecutionOrder() const override { return AiOrder::kContextSteering; }
     void OnEnable() override { InitializeDirections(); }
+
+private:
+    // A collider within reach of this evaluation's casts: its box and its layer's bit.
+    struct Nearby {
+        glm::vec3 lo{0.0f};
+        glm::vec3 hi{0.0f};
+        int layerBit = 0;
+    };
+
+    // Full half-size ahead, a quarter of the size sideways and behind (m).
+    float CastRadius(glm::vec3 direction, glm::vec3 forward) const {
+        return vehicleRadius * std::clamp(glm::dot(direction, forward), 0.5f, 1.0f) * 0.5f;
+    }
+    // What on `layers` lies within `reach` of p, the vehicle's own colliders left out.
+    void GatherNearby(glm::vec3 p, float reach, int layers);
+    // Whether a cast could meet anything gathered; true when the gathering was cut short.
+    bool MayHit(glm::vec3 from, float radius, glm::vec3 direction, float length, int layers) const;
+    // A sphere cast past the vehicle's own colliders, made only where it could meet something.
+    bool Cast(glm::vec3 from, float radius, glm::vec3 direction, float length, int layers, engine::RaycastHit& hit) const;
+    // Danger of one direction's cast, 0 on a miss; a cast of no length, or for no layer, sees nothing.
+    float CastDanger(glm::vec3 from, float radius, glm::vec3 direction, float length, int layers, float weight,
+                     glm::vec3& hitPoint) const;
+
+    std::vector<engine::Collider*> nearbyColliders_;  // Buffer of the look around, sized once
+    std::vector<Nearby> nearby_;
+    bool nearbyComplete_ = true;  // Every collider within reach was gathered
 };
 
 }  // namespace OrvaneVehicleAi

@@ -47,6 +47,36 @@ protected:
     std::shared_ptr<engine::SplineContainer> path_;
 };
 
+class AloneTest : public AiRiderTest, public ::testing::WithParamInterface<bool> {};
+
+// Alone on the ground, from the grid to racing speed, a rider's own bike and seated rider are
+// never danger: not to its fan of casts, nor to its ray sensors.
+TEST_P(AloneTest, SeesNoDangerFromItsOwnBike) {
+    const bool context = GetParam();
+    engine::GameObject& rider = Rider({0.0f, 0.0f, 0.0f}, 0.0f, true);
+    if (!context) Driver(rider).RemoveContextBasedSteering();
+    int frame = 0;
+    int firstDanger = -1;
+    float fastest = 0.0f;
+    Run(12.0f, [&] {
+        const AIVehicleController& d = Driver(rider);
+        bool danger = d.obstacleInPath;
+        if (context) {
+            const OrvaneVehicleAi::ContextSteering& cs = *d.contextSteering;
+            danger = cs.vehicleInPath || cs.obstacleInPath ||
+                     std::any_of(cs.danger_otherVehicle.begin(), cs.danger_otherVehicle.end(), [](float w) { return w != 0.0f; });
+        }
+        if (danger && firstDanger < 0) firstDanger = frame;
+        fastest = std::max(fastest, glm::length(rider.GetComponent<engine::Rigidbody>()->velocity()));
+        ++frame;
+    });
+    EXPECT_EQ(firstDanger, -1) << "danger seen from the first frame on";
+    EXPECT_GT(fastest, 15.0f) << "rode up to speed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Steering, AloneTest, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "ContextSteering" : "RaySensors"; });
+
 // The line of sight starts at the bike's own position, among its wheels, body and rider: they
 // hide no target, ahead, behind, up or down a slope.
 TEST_F(AiRiderTest, OwnBikeHidesNoTarget) {

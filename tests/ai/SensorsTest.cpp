@@ -1,7 +1,9 @@
 // Ray sensors, the sensor hit to steer around, and context steering's fan, maps and outputs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <limits>
 #include <vector>
 
@@ -151,6 +153,44 @@ TEST_F(SensorsTest, BlockedGoalDirectionLosesToAFreeOneAndTheLowerIndexWinsTies)
     EXPECT_TRUE(cs.obstacleInMoveDirection);
     EXPECT_FALSE(cs.obstacleInCriticalPath_veryClose);  // 4 m away: not nearer than 4
     EXPECT_EQ(cs.closeObstacleDirection(), 1);
+}
+
+// Casts are made only where something lies within reach; the maps come out as if every
+// direction had been cast, with few vehicles around and with more than the look around keeps.
+TEST_F(SensorsTest, DangerMapsMatchACastInEveryDirection) {
+    AIVehicleController& d = Vehicle();
+    ContextSteering& cs = Context(d, 32);
+    cs.rayLength = 12.0f;
+    d.gameObject().AddComponent<engine::BoxCollider>()->SetSize({0.8f, 1.0f, 2.0f});  // its own body
+    Wall({6.0f, 0.0f, 6.0f}, {1.0f, 1.0f, 1.0f});
+    std::vector<glm::vec3> around = {{0.0f, 0.0f, 7.0f}, {-4.0f, 0.0f, 3.0f}, {2.5f, 0.0f, -5.0f}, {0.0f, 0.0f, 20.0f}};
+    for (int ring = 0; ring < 2; ++ring) {
+        for (glm::vec3 at : around) OtherVehicle(at);
+        Tick();
+        const glm::vec3 p = d.transform().position();
+        cs.GetBestDirection({0.3f, 0.0f, 1.0f}, {0.0f, 0.0f, 6.0f}, {0.0f, 0.0f, 1.0f});
+        int seen = 0;
+        for (std::size_t i = 0; i < cs.directionVectors.size(); ++i) {
+            const glm::vec3 di = cs.directionVectors[i];
+            const float radius = cs.vehicleRadius * std::clamp(glm::dot(di, d.transform().forward()), 0.5f, 1.0f) * 0.5f;
+            const float length = cs.new_raylengths[i];
+            for (const auto& [layers, weight, danger] : {std::tuple{cs.obstacleLayers, cs.obstacleWeight, cs.danger_obstacle[i]},
+                                                         std::tuple{cs.otherVehicleLayers, cs.otherVehiclesWeight, cs.danger_otherVehicle[i]}}) {
+                engine::RaycastHit hit;
+                const bool hits = engine::Physics::SphereCast(p, radius, di, hit, length, layers,
+                                                              engine::QueryTriggerInteraction::UseGlobal, &d.transform());
+                EXPECT_FLOAT_EQ(danger, hits ? weight * (1.0f - hit.distance / length) : 0.0f) << "direction " << i;
+                seen += hits;
+            }
+        }
+        EXPECT_GT(seen, 4) << "ring " << ring;
+        // Then a crowd of 40 more around it.
+        around.clear();
+        for (int k = 0; k < 40; ++k) {
+            const float a = static_cast<float>(k) * 0.157f;
+            around.push_back(glm::vec3(std::sin(a), 0.0f, std::cos(a)) * (3.0f + static_cast<float>(k % 5)));
+        }
+    }
 }
 
 TEST_F(SensorsTest, ContextSteeringSteersTowardTheBestDirection) {

@@ -27,7 +27,11 @@ constexpr float kNose = 1.2f;            // Just beyond the front tyre (m)
 constexpr float kFrontSplay = 15.0f;     // The splayed front rays turn out by this (degrees)
 constexpr float kSideSplay = 45.0f;      // Side rays (degrees)
 constexpr float kLookAround = 30.0f;     // Reach of the context casts: 1.5 s at racing speed (m)
-constexpr float kBikeSize = 1.6f;        // For the context casts: a bike with room to spare (m)
+// For the context casts: two bikes abreast, so a bike ahead within a couple of metres of the
+// line is seen by the cast along it, not slipped between two (m).
+constexpr float kCastWidth = 3.2f;
+// Another bike weighs as much as an obstacle: a free way beside it beats the way through it.
+constexpr float kOtherBikeWeight = 2.0f;
 
 AIVehicleController::Sensor SensorAt(engine::GameObject& root, const char* name, glm::vec3 at, float yaw) {
     engine::GameObject* point = engine::GameObject::Create(name, &root.transform());
@@ -76,7 +80,8 @@ void AddDriver(engine::GameObject& root, const AiRiderOptions& options) {
     // first, and short casts keep the fan cheap.
     context->raylengthCurve = engine::AnimationCurve::FromPoints(
         std::vector<std::pair<float, float>>{{-1.0f, 0.15f}, {0.5f, 0.3f}, {1.0f, 1.0f}}, engine::CurveTangents::Linear);
-    context->vehicleRadius = kBikeSize;
+    context->vehicleRadius = kCastWidth;
+    context->otherVehiclesWeight = kOtherBikeWeight;
     context->obstacleLayers = 0;
     context->otherVehicleLayers = 1 << kBikeLayer;
     context->InitializeDirections();
