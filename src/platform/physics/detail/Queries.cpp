@@ -167,7 +167,7 @@ bool IsExactCompound(const btCollisionObject& object) {
 template <class Test>
 bool ForEachExactCollider(const btCollisionObject& object, const QueryFilter& filter, Test&& test) {
     const btCollisionShape* shape = object.getCollisionShape();
-    if (!shape) return true;
+    if (!shape || shape->getShapeType() == EMPTY_SHAPE_PROXYTYPE) return true;  // a body without colliders
     if (IsExactCompound(object)) {
         const auto& compound = static_cast<const btCompoundShape&>(*shape);
         const auto& children = LinkOf(&object)->body->state().children;
@@ -264,6 +264,7 @@ bool QueryFilter::Accepts(const Collider& collider) const {
 }
 
 float ClipCastLength(WorldState& world, glm::vec3 origin, float maxDistance, float radius) {
+    if (maxDistance <= radius + 1.0f) return maxDistance;  // never longer than the reach below
     btVector3 lo;
     btVector3 hi;
     world.broadphase.getBroadphaseAabb(lo, hi);

@@ -70,15 +70,7 @@ CastRay::CastRay(const btVector3& f, const btVector3& unitDirection, btScalar l)
     : from(f), direction(unitDirection), length(l) {
     for (int k = 0; k < 3; ++k) {
         inverse[k] = direction[k] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[k];
-        signs[k] = inverse[k] < btScalar(0) ? 1u : 0u;
     }
-}
-
-bool RayMeetsAabb(const CastRay& ray, const btVector3& lo, const btVector3& hi, btScalar grow, btScalar maxT,
-                  btScalar& tEnter) {
-    const btVector3 g(grow, grow, grow);
-    const btVector3 bounds[2] = {lo - g, hi + g};
-    return btRayAabb2(ray.from, ray.inverse, ray.signs, bounds, tEnter, btScalar(0), maxT);
 }
 
 CastOutcome CastSphere(const btVector3& start, const btVector3& dir, btScalar radius, btScalar maxT, ShapeCastHit& out) {

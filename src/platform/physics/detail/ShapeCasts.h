@@ -2,6 +2,8 @@
 // Exact casts of a ray, or of a sphere (a ray against the shape grown by the sphere's radius),
 // against boxes, spheres and capsules. Bullet's general convex cast iterates GJK to about a
 // millimetre; these solve the surface outright, and cost a fraction of it.
+#include <algorithm>
+
 #include <btBulletDynamicsCommon.h>
 
 namespace engine::detail {
@@ -11,13 +13,24 @@ struct CastRay {
     btVector3 from;
     btVector3 direction;  // unit
     btVector3 inverse;    // 1 / direction per axis, huge where the direction is 0
-    unsigned signs[3];    // 1 where the direction is negative
     btScalar length;
 };
 
-// The ray's entry into an axis-aligned box grown by `grow` on every side, within [0, maxT].
-bool RayMeetsAabb(const CastRay& ray, const btVector3& lo, const btVector3& hi, btScalar grow, btScalar maxT,
-                  btScalar& tEnter);
+// Whether the ray meets an axis-aligned box grown by `grow` on every side within [0, maxT],
+// and where it enters (0 when it starts inside). Inline: a broadphase walk calls it per node.
+inline bool RayMeetsAabb(const CastRay& ray, const btVector3& lo, const btVector3& hi, btScalar grow, btScalar maxT,
+                         btScalar& tEnter) {
+    btScalar enter = 0;
+    btScalar exit = maxT;
+    for (int k = 0; k < 3; ++k) {
+        const btScalar a = (lo[k] - grow - ray.from[k]) * ray.inverse[k];
+        const btScalar b = (hi[k] + grow - ray.from[k]) * ray.inverse[k];
+        enter = std::max(enter, std::min(a, b));
+        exit = std::min(exit, std::max(a, b));
+    }
+    tEnter = enter;
+    return enter <= exit;
+}
 
 struct ShapeCastHit {
     btScalar t = 0;        // distance along the ray (m)
