@@ -13,6 +13,13 @@ std::vector<Ref<VirtualCamera>>& Registry() {
     static std::vector<Ref<VirtualCamera>> cameras;
     return cameras;
 }
+
+// The registry without cameras destroyed since.
+std::vector<Ref<VirtualCamera>>& LiveRegistry() {
+    auto& cams = Registry();
+    std::erase_if(cams, [](const Ref<VirtualCamera>& r) { return !r || r->IsDestroying(); });
+    return cams;
+}
 unsigned long long nextSequence = 0;
 
 }  // namespace
@@ -32,7 +39,7 @@ glm::vec3 VirtualCamera::GoalPosition() const {
         case BindingMode::LockToTargetWithWorldUp:
             break;
     }
-    return follow->position() + AngleAxis(follow->eulerAngles().y, {0.0f, 1.0f, 0.0f}) * followOffset;
+    return follow->position() + AngleAxis(EulerYaw(follow->rotation()), {0.0f, 1.0f, 0.0f}) * followOffset;
 }
 
 void VirtualCamera::UpdateCameraState(float dt) {
@@ -74,7 +81,8 @@ void VirtualCamera::UpdateCameraState(float dt) {
 
 VirtualCamera* VirtualCamera::Live() {
     VirtualCamera* best = nullptr;
-    for (VirtualCamera* cam : AllCameras()) {
+    for (const auto& r : LiveRegistry()) {  // read only: no copy of the list needed
+        VirtualCamera* cam = r.get();
         if (!cam->isActiveAndEnabled()) continue;
         if (!best || cam->priority > best->priority ||
             (cam->priority == best->priority && cam->sequence_ > best->sequence_)) {
@@ -85,10 +93,8 @@ VirtualCamera* VirtualCamera::Live() {
 }
 
 std::vector<VirtualCamera*> VirtualCamera::AllCameras() {
-    auto& cams = Registry();
-    std::erase_if(cams, [](const Ref<VirtualCamera>& r) { return !r || r->IsDestroying(); });
     std::vector<VirtualCamera*> out;
-    for (const auto& r : cams) out.push_back(r.get());
+    for (const auto& r : LiveRegistry()) out.push_back(r.get());
     return out;
 }
 

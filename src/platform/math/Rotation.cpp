@@ -30,32 +30,40 @@ glm::quat Euler(float xDeg, float yDeg, float zDeg) {
 
 glm::quat Euler(glm::vec3 deg) { return Euler(deg.x, deg.y, deg.z); }
 
-glm::vec3 EulerAngles(glm::quat qf) {
-    // Work in double: near gimbal lock the yaw and roll terms are tiny differences.
-    glm::dquat q = glm::normalize(glm::dquat(qf));
-    const double w = q.w, x = q.x, y = q.y, z = q.z;
-    // Entries of R = Ry * Rx * Rz (row, column).
-    const double r12 = 2.0 * (y * z - w * x);  // -sin(pitch)
-    const double r02 = 2.0 * (x * z + w * y);  // sin(yaw) cos(pitch)
-    const double r22 = 1.0 - 2.0 * (x * x + y * y);  // cos(yaw) cos(pitch)
-    const double r10 = 2.0 * (x * y + w * z);  // sin(roll) cos(pitch)
-    const double r11 = 1.0 - 2.0 * (x * x + z * z);  // cos(roll) cos(pitch)
-    const double cosPitch = std::sqrt(r10 * r10 + r11 * r11);
-    const double pitch = std::atan2(-r12, cosPitch);
-    double yaw;
-    double roll;
-    if (cosPitch > 1e-7) {
-        yaw = std::atan2(r02, r22);
-        roll = std::atan2(r10, r11);
-    } else {
-        // Gimbal lock: only yaw - roll (or yaw + roll) is defined; put it all in yaw.
-        const double r00 = 1.0 - 2.0 * (y * y + z * z);
-        const double r20 = 2.0 * (x * z - w * y);
-        yaw = std::atan2(-r20, r00);
-        roll = 0.0;
+namespace {
+
+// Entries of R = Ry * Rx * Rz (row, column), in double: near gimbal lock the yaw and roll
+// terms are tiny differences.
+struct EulerTerms {
+    explicit EulerTerms(glm::quat qf) {
+        const glm::dquat q = glm::normalize(glm::dquat(qf));
+        w = q.w;
+        x = q.x;
+        y = q.y;
+        z = q.z;
+        r10 = 2.0 * (x * y + w * z);        // sin(roll) cos(pitch)
+        r11 = 1.0 - 2.0 * (x * x + z * z);  // cos(roll) cos(pitch)
+        cosPitch = std::sqrt(r10 * r10 + r11 * r11);
     }
-    return {Wrap360(pitch * kRadToDeg), Wrap360(yaw * kRadToDeg), Wrap360(roll * kRadToDeg)};
+    double Yaw() const {
+        if (cosPitch > 1e-7) return std::atan2(2.0 * (x * z + w * y), 1.0 - 2.0 * (x * x + y * y));
+        // Gimbal lock: only yaw - roll (or yaw + roll) is defined; put it all in yaw.
+        return std::atan2(-2.0 * (x * z - w * y), 1.0 - 2.0 * (y * y + z * z));
+    }
+    double w, x, y, z, r10, r11, cosPitch;
+};
+
+}  // namespace
+
+glm::vec3 EulerAngles(glm::quat qf) {
+    const EulerTerms t(qf);
+    const double r12 = 2.0 * (t.y * t.z - t.w * t.x);  // -sin(pitch)
+    const double pitch = std::atan2(-r12, t.cosPitch);
+    const double roll = t.cosPitch > 1e-7 ? std::atan2(t.r10, t.r11) : 0.0;
+    return {Wrap360(pitch * kRadToDeg), Wrap360(t.Yaw() * kRadToDeg), Wrap360(roll * kRadToDeg)};
 }
+
+float EulerYaw(glm::quat q) { return Wrap360(EulerTerms(q).Yaw() * kRadToDeg); }
 
 glm::quat AngleAxis(float deg, glm::vec3 axis) {
     const float len = glm::length(axis);
