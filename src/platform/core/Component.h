@@ -58,6 +58,8 @@ public:
 
     // Lower runs earlier within each phase; ties keep creation order.
     virtual int ExecutionOrder() const { return 0; }
+    // Which callbacks the concrete type overrides (detail::CallbackBit); all when unknown.
+    unsigned overriddenCallbacks() const { return callbacks_; }
 
     // Routines: the body runs at once up to its first wait. They stop when this component
     // is destroyed or its object deactivated, not when the component is disabled.
@@ -78,7 +80,7 @@ private:
     friend class Engine;
 
     GameObject* gameObject_ = nullptr;
-    unsigned callbacks_ = ~0u;       // which per-frame callbacks the concrete type overrides
+    unsigned callbacks_ = ~0u;       // which per-frame and physics callbacks the concrete type overrides
     unsigned long long serial_ = 0;  // creation order, the tie-break within an execution order
     bool enabled_ = true;
     bool awoken_ = false;

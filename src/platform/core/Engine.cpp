@@ -413,6 +413,7 @@ void Engine::MoveToPersistent(GameObject* object) {
     if (!object || object->IsDestroying()) return;
     GameObject* root = &object->transform().root()->gameObject();
     if (root->scene_ == persistentScene_.get()) return;
+    ++sceneMembershipVersion_;
     std::vector<GameObject*> tree;
     MarkTree(root, tree);
     for (GameObject* o : tree) {
@@ -457,6 +458,7 @@ void Engine::LoadNow(const SceneEntry& entry) {
     std::vector<GameObject*> roots = activeScene_->GetRootGameObjects();
     for (GameObject* root : roots) RequestDestroy(root);
     ProcessDestroys();
+    ++sceneMembershipVersion_;
     activeScene_ = std::make_unique<Scene>(entry.name, entry.buildIndex);
 
     BeginConstruction();

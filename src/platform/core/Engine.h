@@ -87,6 +87,8 @@ public:
     // found under an object knows when to look again.
     unsigned long long structureVersion() const { return structureVersion_; }
     void StructureChanged() { ++structureVersion_; }
+    // Changes whenever an object may have changed scenes: kept across loads, or a scene loaded.
+    unsigned long long sceneMembershipVersion() const { return sceneMembershipVersion_; }
 
     // Wall time spent in fixed steps so far (FixedUpdate, physics, contacts, fixed-step routines),
     // for benchmarks and frame-time readouts.
@@ -141,6 +143,7 @@ private:
     PassList lateUpdates_;
     int passDepth_ = 0;
     unsigned long long structureVersion_ = 0;
+    unsigned long long sceneMembershipVersion_ = 0;
     unsigned long long startsScannedAt_ = ~0ull;  // structure version of the last scan that started nothing more
     std::chrono::nanoseconds fixedStepTime_{0};
     std::vector<Component*> joinNextPass_;  // added while a pass ran: it starts with the next one

@@ -17,11 +17,14 @@ class Component;
 class Scene;
 
 namespace detail {
-// Bits of the per-frame callbacks a component type overrides, so the engine's passes visit only
-// those that have work. Where the override can't be seen (private, overloaded) it counts as there.
-enum CallbackBit : unsigned { kFixedUpdate = 1u, kUpdate = 2u, kLateUpdate = 4u };
+// Bits of the per-frame and physics callbacks a component type overrides, so the engine's passes
+// and the contact delivery visit only those that have work. Where the override can't be seen
+// (private, overloaded) it counts as there.
+enum CallbackBit : unsigned { kFixedUpdate = 1u, kUpdate = 2u, kLateUpdate = 4u, kCollisions = 8u, kTriggers = 16u };
 
 using Callback = void (Component::*)();
+using CollisionCallback = void (Component::*)(const Collision&);
+using TriggerCallback = void (Component::*)(Collider&);
 
 template <class T>
 constexpr bool OverridesFixedUpdate() {
@@ -40,9 +43,31 @@ constexpr bool OverridesLateUpdate() {
 }
 
 template <class T>
+constexpr bool OverridesCollisions() {
+    bool any = false;
+    if constexpr (requires { &T::OnCollisionEnter; }) any |= !std::is_same_v<decltype(&T::OnCollisionEnter), CollisionCallback>;
+    else any = true;
+    if constexpr (requires { &T::OnCollisionStay; }) any |= !std::is_same_v<decltype(&T::OnCollisionStay), CollisionCallback>;
+    else any = true;
+    if constexpr (requires { &T::OnCollisionExit; }) any |= !std::is_same_v<decltype(&T::OnCollisionExit), CollisionCallback>;
+    else any = true;
+    return any;
+}
+template <class T>
+constexpr bool OverridesTriggers() {
+    bool any = false;
+    if constexpr (requires { &T::OnTriggerEnter; }) any |= !std::is_same_v<decltype(&T::OnTriggerEnter), TriggerCallback>;
+    else any = true;
+    if constexpr (requires { &T::OnTriggerExit; }) any |= !std::is_same_v<decltype(&T::OnTriggerExit), TriggerCallback>;
+    else any = true;
+    return any;
+}
+
+template <class T>
 constexpr unsigned CallbacksOf() {
     return (OverridesFixedUpdate<T>() ? kFixedUpdate : 0u) | (OverridesUpdate<T>() ? kUpdate : 0u) |
-           (OverridesLateUpdate<T>() ? kLateUpdate : 0u);
+           (OverridesLateUpdate<T>() ? kLateUpdate : 0u) | (OverridesCollisions<T>() ? kCollisions : 0u) |
+           (OverridesTriggers<T>() ? kTriggers : 0u);
 }
 }  // namespace detail
 

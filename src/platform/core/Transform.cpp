@@ -10,8 +10,17 @@
 
 namespace engine {
 
+namespace {
+unsigned long long changeClock = 0;  // transforms live on the main thread
+}  // namespace
+
+Transform::Transform(GameObject& owner) : gameObject_(&owner) { Touched(); }
+
+void Transform::Touched() { changeSerial_ = ++changeClock; }
+
 void Transform::LocalChanged() {
     ++version_;
+    Touched();
     MarkWorldDirty();
 }
 
@@ -192,6 +201,7 @@ void Transform::DetachFromParent() {
     if (!parent_) return;
     std::erase(parent_->children_, this);
     parent_ = nullptr;
+    Touched();
     MarkWorldDirty();
 }
 
@@ -203,6 +213,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     DetachFromParent();
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    Touched();
     MarkWorldDirty();
     if (worldPositionStays) SetPositionAndRotation(worldPos, worldRot);
     else ++version_;

@@ -19,7 +19,7 @@ enum class Space { World, Self };
 
 class Transform : public Object {
 public:
-    explicit Transform(GameObject& owner) : gameObject_(&owner) {}
+    explicit Transform(GameObject& owner);
 
     GameObject& gameObject() const { return *gameObject_; }
 
@@ -81,6 +81,9 @@ public:
 
     // Bumped on every change of this transform's own pose; physics uses it to spot teleports.
     unsigned long long version() const { return version_; }
+    // When this transform's pose or parent last changed, on a clock shared by all transforms: the
+    // latest of a chain of transforms moves on whenever any of them is moved or re-parented.
+    unsigned long long changeSerial() const { return changeSerial_; }
 
 private:
     friend class GameObject;
@@ -92,6 +95,7 @@ private:
     void RefreshWorld() const;
     void RefreshInverse() const;
     void LocalChanged();
+    void Touched();
 
     GameObject* gameObject_;
     Transform* parent_ = nullptr;
@@ -100,6 +104,7 @@ private:
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
     unsigned long long version_ = 0;
+    unsigned long long changeSerial_ = 0;
 
     mutable glm::mat4 localToWorld_{1.0f};
     mutable glm::mat4 worldToLocal_{1.0f};  // a zero scale maps to zero, not infinity

@@ -189,17 +189,17 @@ void ConfigurableJoint::PreStep(detail::WorldState&, float dt) {
         framesChanged = true;
     }
     const unsigned otherCom = s.other ? s.other->state().comRevision : 0;
-    // Setting the frames measures the joint at the poses now.
-    bool measured = false;
     if (framesChanged || s.ownerCom != owner.state().comRevision || s.otherCom != otherCom) {
-        c.setFrames((ComOffset(&owner) * s.frameInOwner).ToBt(), (ComOffset(s.other) * s.frameInOther).ToBt());
+        // Written in place: setFrames would also measure the joint, which Bullet does again in its
+        // step, and a front wheel steered by game code gets new frames every step.
+        c.getFrameOffsetA() = (ComOffset(&owner) * s.frameInOwner).ToBt();
+        c.getFrameOffsetB() = (ComOffset(s.other) * s.frameInOther).ToBt();
         s.ownerCom = owner.state().comRevision;
         s.otherCom = otherCom;
-        measured = true;
     }
 
     const auto axes = detail::AxesOf(*this, s.restAngles);
-    detail::JointMeasure measure(c, measured);
+    detail::JointMeasure measure(c);
     for (std::size_t i = 0; i < axes.size(); ++i) {
         detail::ConfigureAxis(c, static_cast<int>(i), axes[i], dt, measure, s.pushed[i]);
     }

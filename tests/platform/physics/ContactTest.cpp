@@ -190,6 +190,27 @@ TEST_F(ContactTest, CallbacksGoToActiveEnabledComponentsInOrderAndSurviveExcepti
     EXPECT_EQ(capture.Count(LogLevel::Error, "boom"), 1u);
 }
 
+// Delivery goes only to components whose type has the callback, found also through a base class.
+TEST_F(ContactTest, ComponentsHearTheCallbacksTheirTypesHave) {
+    struct StayOnly : Component {
+        int stays = 0;
+        void OnCollisionStay(const Collision&) override { ++stays; }
+    };
+    struct Inherited : ContactLog {};
+    struct Deaf : Component {
+        void FixedUpdate() override {}
+    };
+    Ground();
+    Rigidbody& box = Box({0.0f, 0.6f, 0.0f});
+    box.gameObject().AddComponent<Deaf>();
+    auto* stay = box.gameObject().AddComponent<StayOnly>();
+    auto* inherited = box.gameObject().AddComponent<Inherited>();
+    Step(10);
+    EXPECT_GT(stay->stays, 0);
+    EXPECT_EQ(inherited->Count("enter"), 1);
+    EXPECT_EQ(inherited->Count("stay"), stay->stays);
+}
+
 TEST_F(ContactTest, ContactsOfAChildColliderReachTheBodyObject) {
     Ground();
     GameObject& root = Object("Vehicle", {0.0f, 2.0f, 0.0f});

@@ -273,6 +273,35 @@ TEST_F(QueryTest, StaticCollidersMovedByGameCodeAreSeenAfterTheNextStep) {
     EXPECT_FALSE(Physics::Raycast({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, 10.0f));
 }
 
+// A static collider moves with whatever moves it: its parent, a new parent, or leaving one.
+TEST_F(QueryTest, StaticCollidersMovedThroughTheirParentsAreSeenAfterTheNextStep) {
+    struct Case {
+        const char* what;
+        void (*move)(Transform& wall, Transform& holder, Transform& elsewhere);
+    };
+    const Case cases[] = {
+        {"parent moved", [](Transform&, Transform& holder, Transform&) { holder.SetPosition({0.0f, 10.0f, 0.0f}); }},
+        {"moved to another parent", [](Transform& wall, Transform&, Transform& elsewhere) { wall.SetParent(&elsewhere, false); }},
+        {"taken off its parent", [](Transform& wall, Transform&, Transform&) { wall.SetParent(nullptr, false); }},
+    };
+    for (const Case& c : cases) {
+        GameObject& elsewhere = Object("Elsewhere", {0.0f, 10.0f, 0.0f});
+        GameObject& holder = Object("Holder", {0.0f, 0.0f, 5.0f});
+        GameObject& wall = Object("Wall");
+        wall.transform().SetParent(&holder.transform(), false);
+        wall.AddComponent<BoxCollider>();
+        Step();
+        ASSERT_TRUE(Physics::Raycast({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, 10.0f)) << c.what;
+        c.move(wall.transform(), holder.transform(), elsewhere.transform());
+        Step();
+        EXPECT_FALSE(Physics::Raycast({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, 10.0f)) << c.what;
+        Destroy(&holder);
+        Destroy(&elsewhere);
+        Destroy(&wall);
+        Step();
+    }
+}
+
 TEST_F(QueryTest, MeshCollidersAreHitFromTheFrontOnly) {
     auto mesh = std::make_shared<CollisionMesh>();
     mesh->vertices = {{-5.0f, 0.0f, -5.0f}, {-5.0f, 0.0f, 5.0f}, {5.0f, 0.0f, 5.0f}, {5.0f, 0.0f, -5.0f}};

@@ -34,13 +34,31 @@ void ForEachReceiver(Collider& collider, Rigidbody* body, Fn&& fn) {
     if (own != bodyObject) fn(*own);
 }
 
-// Every active, enabled component of the object, in the engine's order: execution order,
-// then the order they were added.
+bool Hears(const GameObject& object, unsigned callback) {
+    for (const auto& c : object.components()) {
+        if (c->overriddenCallbacks() & callback) return true;
+    }
+    return false;
+}
+
+// Whether any component of a collider's receivers has the callback at all: most contacts have
+// nobody listening, and their events need not be put together.
+bool AnyListener(Collider& collider, Rigidbody* body, unsigned callback) {
+    bool any = false;
+    ForEachReceiver(collider, body, [&](const GameObject& receiver) { any = any || Hears(receiver, callback); });
+    return any;
+}
+
+// Every active, enabled component of the object that has the callback, in the engine's order:
+// execution order, then the order they were added.
 template <class Call>
-void Broadcast(GameObject& object, std::vector<Component*>& scratch, const char* what, Call&& call) {
+void Broadcast(GameObject& object, std::vector<Component*>& scratch, unsigned callback, const char* what, Call&& call) {
     if (object.IsDestroying() || !object.activeInHierarchy()) return;
     scratch.clear();
-    for (const auto& c : object.components()) scratch.push_back(c.get());
+    for (const auto& c : object.components()) {
+        if (c->overriddenCallbacks() & callback) scratch.push_back(c.get());
+    }
+    if (scratch.empty()) return;
     SmallStableSort(scratch.begin(), scratch.end(),
                     [](const Component* a, const Component* b) { return a->ExecutionOrder() < b->ExecutionOrder(); });
     for (Component* c : scratch) {
@@ -185,6 +203,7 @@ void ContactTracker::SendCollision(const Pair& pair, bool fromA, EventKind kind)
     Collider* other = fromA ? pair.b.get() : pair.a.get();
     Rigidbody* selfBody = fromA ? pair.bodyA : pair.bodyB;
     Rigidbody* otherBody = fromA ? pair.bodyB : pair.bodyA;
+    if (!AnyListener(*self, selfBody, kCollisions)) return;
     const float sign = fromA ? 1.0f : -1.0f;
 
     Collision& c = scratch_;
@@ -203,12 +222,12 @@ void ContactTracker::SendCollision(const Pair& pair, bool fromA, EventKind kind)
     ForEachReceiver(*self, selfBody, [&](GameObject& receiver) {
         switch (kind) {
             case EventKind::Enter:
-                Broadcast(receiver, receivers_, "OnCollisionEnter", [&](Component& t) { t.OnCollisionEnter(c); });
+                Broadcast(receiver, receivers_, kCollisions, "OnCollisionEnter", [&](Component& t) { t.OnCollisionEnter(c); });
                 break;
             case EventKind::Stay:
-                Broadcast(receiver, receivers_, "OnCollisionStay", [&](Component& t) { t.OnCollisionStay(c); });
+                Broadcast(receiver, receivers_, kCollisions, "OnCollisionStay", [&](Component& t) { t.OnCollisionStay(c); });
                 break;
-            default: Broadcast(receiver, receivers_, "OnCollisionExit", [&](Component& t) { t.OnCollisionExit(c); }); break;
+            default: Broadcast(receiver, receivers_, kCollisions, "OnCollisionExit", [&](Component& t) { t.OnCollisionExit(c); }); break;
         }
     });
 }
@@ -219,9 +238,9 @@ void ContactTracker::SendTrigger(const Pair& pair, bool fromA, EventKind kind) {
     Rigidbody* selfBody = fromA ? pair.bodyA : pair.bodyB;
     ForEachReceiver(*self, selfBody, [&](GameObject& receiver) {
         if (kind == EventKind::TriggerEnter) {
-            Broadcast(receiver, receivers_, "OnTriggerEnter", [&](Component& t) { t.OnTriggerEnter(*other); });
+            Broadcast(receiver, receivers_, kTriggers, "OnTriggerEnter", [&](Component& t) { t.OnTriggerEnter(*other); });
         } else {
-            Broadcast(receiver, receivers_, "OnTriggerExit", [&](Component& t) { t.OnTriggerExit(*other); });
+            Broadcast(receiver, receivers_, kTriggers, "OnTriggerExit", [&](Component& t) { t.OnTriggerExit(*other); });
         }
     });
 }

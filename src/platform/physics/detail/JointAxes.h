@@ -51,8 +51,7 @@ struct PushedAxis {
 // and Bullet works everything out again in its step.
 class JointMeasure {
 public:
-    // `current`: the constraint's calculated frames are already those of the poses now.
-    JointMeasure(btGeneric6DofSpring2Constraint& constraint, bool current) : c_(constraint), current_(current) {}
+    explicit JointMeasure(btGeneric6DofSpring2Constraint& constraint) : c_(constraint) {}
     // Direction of joint axis k (0-2) of the owner's frame, world axes.
     btVector3 OwnerAxis(int k);
     // Bullet's coordinate of axis `index`: metres along a linear one, radians about an angular one.
@@ -61,7 +60,7 @@ public:
 private:
     void Frames();
     btGeneric6DofSpring2Constraint& c_;
-    bool current_;
+    bool current_ = false;  // the constraint's own calculated values are those of the poses now
     bool frames_ = false;
     bool linear_ = false;
     btTransform a_, b_;

@@ -170,7 +170,13 @@ void WorldState::Withdraw(Rigidbody& body) {
 }
 
 void WorldState::ScanForChanges() {
-    MigrateStrays();
+    // Components stray only when objects change scenes.
+    const Engine* engine = Engine::Current();
+    if (engine != strayCheckEngine || !engine || engine->sceneMembershipVersion() != strayCheckVersion) {
+        MigrateStrays();
+        strayCheckEngine = engine;
+        strayCheckVersion = engine ? engine->sceneMembershipVersion() : 0;
+    }
     for (Collider* c : colliders) {
         if (c->state().layer != std::clamp(c->gameObject().layer, 0, 31)) dirty = true;
     }

@@ -9,6 +9,7 @@
 
 namespace engine {
 class Collider;
+class Engine;
 class ConfigurableJoint;
 class PhysicsWorld;
 class Rigidbody;
@@ -40,6 +41,8 @@ struct WorldState {
     std::vector<WheelCollider*> wheels;
     bool dirty = true;
     unsigned matrixVersion = 0;
+    const Engine* strayCheckEngine = nullptr;  // engine and scene membership version at the last stray check
+    unsigned long long strayCheckVersion = 0;
     glm::vec3 gravity{0.0f};
 
     // Once per step: objects moved to another scene, layers changed by game code.
