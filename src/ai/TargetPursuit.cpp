@@ -14,7 +14,7 @@ engine::Transform* TargetPursuit::Chased() const {
     return driver ? driver->target.get() : nullptr;
 }
 
-bool TargetPursuit::InSight(glm::vec3 from, glm::vec3 to, int layers) const {
+bool TargetPursuit::InSight(glm::vec3 from, glm::vec3 to, int layers, const engine::Transform* self) const {
     const glm::vec3 lift(0.0f, sightHeight, 0.0f);
     const glm::vec3 a = from + lift;
     const glm::vec3 ray = to + lift - a;
@@ -22,7 +22,8 @@ bool TargetPursuit::InSight(glm::vec3 from, glm::vec3 to, int layers) const {
     if (length < 1e-4f) return true;
     // A corridor as wide as the car, so a view past a corner is no way past it.
     engine::RaycastHit hit;
-    return !engine::Physics::SphereCast(a, sightRadius, ray / length, hit, length, layers);
+    return !engine::Physics::SphereCast(a, sightRadius, ray / length, hit, length, layers,
+                                        engine::QueryTriggerInteraction::UseGlobal, self);
 }
 
 void TargetPursuit::ResetPursuit() {
@@ -74,7 +75,7 @@ void TargetPursuit::Step(float dt) {
     if (!d || !chased || !d->vehicleTransform) return;
     const glm::vec3 p = d->vehicleTransform->position();
     const glm::vec3 t = chased->position();
-    const bool visible = glm::distance(p, t) < directRange || InSight(p, t, d->ObstacleLayers);
+    const bool visible = glm::distance(p, t) < directRange || InSight(p, t, d->ObstacleLayers, d->vehicleTransform.get());
     if (visible) {
         hiddenFor_ = 0.0f;
         sincePlan_ = replanSeconds;  // the next loss of sight plans at once

@@ -32,8 +32,8 @@ public:
     bool onRoute() const { return onRoute_; }
     int routesPlanned() const { return routesPlanned_; }
     // Whether a sphere of sightRadius passes between the two points, raised by sightHeight,
-    // without touching anything of `layers`.
-    bool InSight(glm::vec3 from, glm::vec3 to, int layers) const;
+    // without touching anything of `layers` but what is at or under `self`.
+    bool InSight(glm::vec3 from, glm::vec3 to, int layers, const engine::Transform* self = nullptr) const;
 
     // Back to target-follow with the driver's stuck and reverse state cleared, as for a fresh start.
     void ResetPursuit();
