@@ -82,7 +82,7 @@ float MotoController::GroundConformity(bool on) {
     return groundZ;
 }
 
-float MotoController::GetPitchAngle() const { return FoldPitch(transform().localEulerAngles().x); }
+float MotoController::GetPitchAngle() const { return FoldPitch(engine::EulerPitch(transform().localRotation())); }
 
 void MotoController::SteerFrontWheel(engine::Rigidbody* wheel, engine::ConfigurableJoint* joint, float steerDeg,
                                      glm::vec3 bodyEuler) {
@@ -232,7 +232,7 @@ void MotoController::ApplyGameRules(float speed) {
     if (RideHud* hud = RideHud::Get()) {
         const bool inStunt = stuntsHandler && stuntsHandler->isInStuntMode;
         hud->OfferGetOff(speed < 1.0f && !inStunt);
-        hud->ShowSpeedText(fmt::format("{}", kmh));
+        hud->ShowSpeedText(fmt::format_int(kmh).str());
     }
 
     // 26. Speeding in the city starts a chase (the chase ignores repeats).

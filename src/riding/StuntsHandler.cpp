@@ -52,7 +52,7 @@ void StuntsHandler::Start() {
     }
 }
 
-float StuntsHandler::GetPitchAngle() const { return FoldPitch(transform().localEulerAngles().x); }
+float StuntsHandler::GetPitchAngle() const { return FoldPitch(engine::EulerPitch(transform().localRotation())); }
 
 void StuntsHandler::FixedUpdate() {
     MotoController* bike = moto.get();

@@ -45,6 +45,7 @@ struct EulerTerms {
         r11 = 1.0 - 2.0 * (x * x + z * z);  // cos(roll) cos(pitch)
         cosPitch = std::sqrt(r10 * r10 + r11 * r11);
     }
+    double Pitch() const { return std::atan2(-2.0 * (y * z - w * x), cosPitch); }  // -r12 is sin(pitch)
     double Yaw() const {
         if (cosPitch > 1e-7) return std::atan2(2.0 * (x * z + w * y), 1.0 - 2.0 * (x * x + y * y));
         // Gimbal lock: only yaw - roll (or yaw + roll) is defined; put it all in yaw.
@@ -57,11 +58,11 @@ struct EulerTerms {
 
 glm::vec3 EulerAngles(glm::quat qf) {
     const EulerTerms t(qf);
-    const double r12 = 2.0 * (t.y * t.z - t.w * t.x);  // -sin(pitch)
-    const double pitch = std::atan2(-r12, t.cosPitch);
     const double roll = t.cosPitch > 1e-7 ? std::atan2(t.r10, t.r11) : 0.0;
-    return {Wrap360(pitch * kRadToDeg), Wrap360(t.Yaw() * kRadToDeg), Wrap360(roll * kRadToDeg)};
+    return {Wrap360(t.Pitch() * kRadToDeg), Wrap360(t.Yaw() * kRadToDeg), Wrap360(roll * kRadToDeg)};
 }
+
+float EulerPitch(glm::quat q) { return Wrap360(EulerTerms(q).Pitch() * kRadToDeg); }
 
 float EulerYaw(glm::quat q) { return Wrap360(EulerTerms(q).Yaw() * kRadToDeg); }
 

@@ -13,7 +13,8 @@ glm::quat Euler(glm::vec3 deg);
 // Reads angles back in [0, 360) with the pitch taken in [-90, 90] (so x lies in [0, 90] or [270, 360)).
 // At gimbal lock (pitch of +-90) the roll is reported as 0 and the yaw carries the whole turn.
 glm::vec3 EulerAngles(glm::quat q);
-// EulerAngles(q).y alone, to the bit, for the price of one angle.
+// EulerAngles(q).x and .y alone, to the bit, for the price of one angle.
+float EulerPitch(glm::quat q);
 float EulerYaw(glm::quat q);
 
 // Rotation of deg degrees about axis (need not be normalised; a zero axis gives identity).

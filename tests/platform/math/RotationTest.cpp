@@ -63,6 +63,7 @@ TEST(Rotation, EulerRoundTripTable) {
         }
         EXPECT_TRUE(back.x <= 90.0f || back.x >= 270.0f) << back.x;
         EXPECT_TRUE(SameRotation(Euler(back), Euler(e), 0.05f)) << e.x << "," << e.y << "," << e.z;
+        EXPECT_EQ(EulerPitch(Euler(e)), back.x);
         EXPECT_EQ(EulerYaw(Euler(e)), back.y);
     }
 }
@@ -91,6 +92,7 @@ TEST(Rotation, GimbalLockReadsBackFiniteAndEquivalent) {
                 EXPECT_TRUE(back.x <= 90.0f || back.x >= 270.0f);
                 EXPECT_LT(back.y, 360.0f);
                 EXPECT_TRUE(SameRotation(Euler(back), q, 0.05f)) << pitch << "," << yaw << "," << roll;
+                EXPECT_EQ(EulerPitch(q), back.x);
                 EXPECT_EQ(EulerYaw(q), back.y);
             }
         }
