@@ -247,15 +247,22 @@ TEST_F(OffscreenRenderTest, SceneWarmsUpBehindUiFramesThenDrawsAsUsual) {
     ExpectLitShadowedSceneWithHud(RenderFrame());
 }
 
-TEST_F(OffscreenRenderTest, UnreadableFramesOfUiGoStraightToTheWindow) {
+// Frames of UI alone go straight into a window that is shown. SDL's offscreen window is never
+// seen (and the software driver keeps a buffer for every frame drawn into it): it gets the copy.
+TEST_F(OffscreenRenderTest, UnreadableFramesOfUiGoStraightToAShownWindow) {
+    const bool shown = render_->window().videoDriver() != "offscreen";
     render_->SetFramesReadable(false);
     HudOverlay();
     engine_.RunFrames(1, 1.0 / 60.0);
     Image image;
-    EXPECT_FALSE(render_->ReadFrame(image.rgba, image.width, image.height));
-    std::string error;
-    EXPECT_FALSE(render_->SaveScreenshot((std::filesystem::temp_directory_path() / "bike_unread.png").string(), error));
-    EXPECT_NE(error.find("straight to the window"), std::string::npos) << error;
+    EXPECT_EQ(render_->ReadFrame(image.rgba, image.width, image.height), !shown);
+    if (shown) {
+        std::string error;
+        EXPECT_FALSE(render_->SaveScreenshot((std::filesystem::temp_directory_path() / "bike_unread.png").string(), error));
+        EXPECT_NE(error.find("straight to the window"), std::string::npos) << error;
+    } else {
+        EXPECT_GT(image.At(40, 25).r, 240) << "the copied frame holds the HUD";
+    }
 
     // Frames of the scene always go through the renderer's framebuffer.
     BuildScene();
