@@ -132,12 +132,7 @@ void PhysicsWorld::OverlapSphere(glm::vec3 center, float radius, int layerMask, 
                                  const Transform* ignoreRoot, const std::function<bool(Collider&)>& onCollider) {
     if (!(radius >= 0.0f)) return;
     state_->Sync();
-    btSphereShape shape(std::max(radius, 1e-4f));
-    btCollisionObject probe;
-    probe.setCollisionShape(&shape);
-    probe.setWorldTransform(detail::ToBt(center, glm::quat(1.0f, 0.0f, 0.0f, 0.0f)));
-    detail::Overlaps(*state_, probe, MakeFilter(layerMask, triggers, ignoreRoot),
-                     [&onCollider](Collider& c, glm::vec3, float) { return onCollider(c); });
+    detail::SphereOverlaps(*state_, center, std::max(radius, 1e-4f), MakeFilter(layerMask, triggers, ignoreRoot), onCollider);
 }
 
 void PhysicsWorld::AddCollider(Collider& collider) {

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "PhysicsFixture.h"
@@ -257,6 +259,48 @@ TEST_F(QueryTest, QueriesLeaveOutEverythingUnderTheIgnoredRoot) {
     std::array<Collider*, 2> small{};
     EXPECT_EQ(Physics::OverlapSphereNonAlloc({0.0f, 0.5f, 0.0f}, 3.0f, small), 2);
     EXPECT_NE(small[0], small[1]);
+}
+
+// A sphere meets each shape at its surface: just inside counts, just outside does not, for a
+// turned box, a sphere on a body, a capsule lying along x and a mesh.
+TEST_F(QueryTest, OverlapSphereMeetsEachShapeAtItsSurface) {
+    GameObject& box = Object("Box", {0.0f, 0.0f, 0.0f});
+    box.transform().SetRotation(Euler(0.0f, 45.0f, 0.0f));
+    box.AddComponent<BoxCollider>()->SetSize({2.0f, 2.0f, 2.0f});
+    Ball({10.0f, 0.0f, 0.0f}, 1.0f, 0.5f).SetIsKinematic(true);
+    GameObject& capsule = Object("Capsule", {20.0f, 0.0f, 0.0f});
+    auto* c = capsule.AddComponent<CapsuleCollider>();
+    c->SetDirection(0);
+    c->SetHeight(3.0f);
+    c->SetRadius(0.5f);
+    auto mesh = std::make_shared<CollisionMesh>();
+    mesh->vertices = {{-2.0f, 0.0f, -2.0f}, {-2.0f, 0.0f, 2.0f}, {2.0f, 0.0f, 2.0f}, {2.0f, 0.0f, -2.0f}};
+    mesh->triangles = {0, 1, 2, 0, 2, 3};
+    Object("Floor", {30.0f, 0.0f, 0.0f}).AddComponent<MeshCollider>()->SetMesh(mesh);
+    const float r = 0.3f;
+    struct Row {
+        const char* what;
+        glm::vec3 surface;  // a point on the shape's surface
+        glm::vec3 out;      // the way out of it there
+    };
+    const float diagonal = std::sqrt(2.0f);  // the turned box's corner lies this far along x
+    const std::vector<Row> rows = {
+        {"box face", {0.0f, 1.0f, 0.0f}, {0.0f, 1.0f, 0.0f}},
+        {"turned box face", glm::vec3(1.0f, 0.0f, 1.0f) / diagonal, glm::vec3(1.0f, 0.0f, 1.0f) / diagonal},
+        {"turned box edge", {diagonal, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}},
+        {"sphere", {10.0f, 0.0f, 0.5f}, {0.0f, 0.0f, 1.0f}},
+        {"capsule side", {20.5f, 0.5f, 0.0f}, {0.0f, 1.0f, 0.0f}},
+        {"capsule end", {21.5f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}},
+        {"mesh", {30.5f, 0.0f, 0.5f}, {0.0f, 1.0f, 0.0f}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        // Bullet keeps a box's margin round its edges, so an edge is met a little later.
+        const float slack = std::string(row.what) == "turned box edge" ? 0.02f : 0.005f;
+        EXPECT_TRUE(Physics::CheckSphere(row.surface + row.out * (r - slack), r, Physics::AllLayers));
+        EXPECT_FALSE(Physics::CheckSphere(row.surface + row.out * (r + slack), r, Physics::AllLayers));
+        EXPECT_EQ(Physics::OverlapSphere(row.surface + row.out * (r - slack), r).size(), 1u);
+    }
 }
 
 TEST_F(QueryTest, StaticCollidersMovedByGameCodeAreSeenAfterTheNextStep) {

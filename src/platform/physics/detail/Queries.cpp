@@ -13,6 +13,7 @@
 #include "platform/physics/detail/ColliderState.h"
 #include "platform/physics/detail/Link.h"
 #include "platform/physics/detail/ShapeCasts.h"
+#include "platform/physics/detail/ShapeOverlaps.h"
 #include "platform/physics/detail/WorldState.h"
 
 namespace engine::detail {
@@ -362,6 +363,41 @@ void Overlaps(WorldState& world, btCollisionObject& probe, const QueryFilter& fi
               const std::function<bool(Collider&, glm::vec3, float)>& onHit) {
     OverlapCallback cb(filter, probe, onHit);
     world.world.contactTest(&probe, cb);
+}
+
+void SphereOverlaps(WorldState& world, glm::vec3 centre, float radius, const QueryFilter& filter,
+                    const std::function<bool(Collider&)>& onCollider) {
+    btSphereShape shape(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&shape);
+    probe.setWorldTransform(ToBt(centre, glm::quat(1.0f, 0.0f, 0.0f, 0.0f)));
+    const btVector3 at = ToBt(centre);
+    bool stopped = false;
+    const std::function<bool(Collider&, glm::vec3, float)> fallback = [&stopped, &onCollider](Collider& c, glm::vec3, float) {
+        stopped = !onCollider(c);
+        return !stopped;
+    };
+    // Over the objects whose broadphase boxes meet the sphere's box: boxes, spheres and capsules
+    // are settled outright, anything else by Bullet's contact test against the probe.
+    auto visit = [&](btCollisionObject& object) {
+        if (stopped || !filter.AcceptsObject(&object)) return;
+        const bool exact = ForEachExactCollider(object, filter, [&](const btCollisionShape& s, const btTransform& pose, Collider* c) {
+            if (!stopped && SphereOverlapsShape(s, pose, at, radius) == OverlapOutcome::Overlap) stopped = !onCollider(*c);
+        });
+        if (exact) return;
+        OverlapCallback cb(filter, probe, fallback);
+        world.world.contactPairTest(&probe, &object, cb);
+    };
+    struct Walk : btBroadphaseAabbCallback {
+        explicit Walk(decltype(visit)& v) : visitObject(v) {}
+        bool process(const btBroadphaseProxy* proxy) override {
+            visitObject(*static_cast<btCollisionObject*>(proxy->m_clientObject));
+            return true;
+        }
+        decltype(visit)& visitObject;
+    } walk(visit);
+    const btVector3 reach(radius, radius, radius);
+    world.broadphase.aabbTest(at - reach, at + reach, walk);
 }
 
 }  // namespace engine::detail

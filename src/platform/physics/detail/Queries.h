@@ -64,4 +64,9 @@ bool ExactSphereSweepClosest(WorldState& world, float radius, glm::vec3 origin, 
 void Overlaps(WorldState& world, btCollisionObject& probe, const QueryFilter& filter,
               const std::function<bool(Collider&, glm::vec3 normalToProbe, float depth)>& onHit);
 
+// Calls onCollider for each accepted collider a sphere overlaps (touching counts; a collider may
+// come more than once) until it returns false. Boxes, spheres and capsules are tested outright.
+void SphereOverlaps(WorldState& world, glm::vec3 centre, float radius, const QueryFilter& filter,
+                    const std::function<bool(Collider&)>& onCollider);
+
 }  // namespace engine::detail
