@@ -36,7 +36,7 @@ SceneHarness::SceneHarness(const std::string& scene, bool render) {
     engine::InstallPlatformModules(*engine_, false, engine::LaunchOptions{});  // as a headless run
     if (render) {
         if (!std::getenv("DISPLAY")) ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        engine::AddFontSetup([] { engine::LoadUiFont(); });
+        engine::AddFontSetup([](ImFontAtlas& atlas) { engine::LoadUiFont(atlas); });
         auto window = std::make_unique<engine::Window>();
         engine::WindowOptions options;
         options.hidden = true;

@@ -13,6 +13,7 @@
 #include "platform/input/KeyCode.h"
 #include "platform/render/Overlay.h"
 #include "platform/render/RenderModule.h"
+#include "platform/render/UiFonts.h"
 #include "platform/render/Window.h"
 #include "platform/ui/ButtonLookup.h"
 #include "platform/ui/UiDraw.h"
@@ -64,7 +65,11 @@ bool WindowAvailable(const LaunchOptions& options, std::string& reason) {
     // visible window, the frame is read from the renderer.
     WindowOptions window;
     window.hidden = !options.screenshot.empty();
+    // The UI's fonts are rasterised while the window and its GL context are made.
+    AddFontSetup([](ImFontAtlas& atlas) { LoadUiFont(atlas); });
+    window.onDisplayKnown = [](float dpi) { StartUiFontAtlas(dpi); };
     openedWindow = Window::OpenIfAvailable(window, reason, !options.screenshot.empty());
+    if (!openedWindow) TakeUiFontAtlas(0.0f);  // nobody will draw with it
     return openedWindow != nullptr;
 }
 
@@ -74,7 +79,6 @@ int RunWindowed(Engine& engine, const LaunchOptions& options, InputScriptPlayer*
     w.loop.screenshotFrames = options.screenshotFrames;
     w.loop.screenshotDelta = options.frameDelta;
     if (script) w.loop.beforeFrame = [script](double clock) { script->Advance(clock); };
-    AddFontSetup([] { LoadUiFont(); });
     int uiOverlay = AddOverlay(0, DrawUi);
     if (openedWindow) {
         // Only a screenshot reads frames back.

@@ -19,13 +19,13 @@ std::vector<OverlayEntry>& Entries() {
     return entries;
 }
 int nextId = 1;
-std::vector<std::function<void()>>& FontSetups() {
-    static std::vector<std::function<void()>> setups;
+std::vector<std::function<void(ImFontAtlas&)>>& FontSetups() {
+    static std::vector<std::function<void(ImFontAtlas&)>> setups;
     return setups;
 }
 }  // namespace
 
-void AddFontSetup(std::function<void()> setup) {
+void AddFontSetup(std::function<void(ImFontAtlas&)> setup) {
     if (setup) FontSetups().push_back(std::move(setup));
 }
 
@@ -68,8 +68,8 @@ void DrawAll(const std::function<void()>& onFailure) {
 
 int Count() { return static_cast<int>(Entries().size()); }
 
-void RunFontSetups() {
-    for (auto& setup : FontSetups()) detail::Guarded("font setup", setup);
+void RunFontSetups(ImFontAtlas& atlas) {
+    for (auto& setup : FontSetups()) detail::Guarded("font setup", [&] { setup(atlas); });
 }
 
 }  // namespace overlays

@@ -4,6 +4,8 @@
 // never call them.
 #include <functional>
 
+struct ImFontAtlas;
+
 namespace engine {
 
 // Returns an id for RemoveOverlay. A null draw function is ignored and returns 0.
@@ -11,16 +13,17 @@ int AddOverlay(int order, std::function<void()> draw);
 // Unknown ids are ignored; removing from inside a draw function is safe.
 void RemoveOverlay(int id);
 
-// Runs once each time the renderer creates its ImGui context, after its own default font and
-// before the font texture is built: modules add the fonts they draw with here.
-void AddFontSetup(std::function<void()> setup);
+// Runs once for each font atlas the renderer builds for its ImGui context, after its own
+// default font and before the atlas is rasterised: modules add the fonts they draw with here.
+// It may run on a worker thread, with no ImGui context current: use the atlas given.
+void AddFontSetup(std::function<void(ImFontAtlas&)> setup);
 
 namespace overlays {
 // Runs every overlay once (the renderer calls this inside an ImGui frame). An overlay that
 // throws is logged as an error; `onFailure` then runs so the caller can tidy up after it.
 void DrawAll(const std::function<void()>& onFailure = {});
 int Count();
-void RunFontSetups();
+void RunFontSetups(ImFontAtlas& atlas);
 }  // namespace overlays
 
 }  // namespace engine

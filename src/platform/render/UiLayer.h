@@ -2,6 +2,8 @@
 // The ImGui context, its SDL2 and OpenGL 3 backends, and the per-frame run of overlays.
 #include <string>
 
+#include "platform/render/UiFonts.h"
+
 namespace engine {
 
 class Window;
@@ -23,6 +25,7 @@ public:
 
 private:
     Window* window_ = nullptr;
+    UiFontAtlas fonts_;
     bool ready_ = false;
     int drawCalls_ = 0;
     long long triangles_ = 0;

@@ -234,22 +234,37 @@ void Window::HandleWindowEvent(const SDL_Event& event) {
 
 namespace {
 // False with a reason when SDL only found a driver that shows nothing and none was asked for.
-bool DisplayDriverUsable(std::string& reason, bool allowOffscreen) {
-    if (!InitVideo(reason)) return false;
+// Video must be initialised.
+bool DriverUsable(std::string& reason, bool allowOffscreen) {
     std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     bool askedFor = asked && *asked;
     const bool usable = !IsHeadlessDriver(driver) || allowOffscreen || askedFor;
     if (!usable) reason = fmt::format("no display available (SDL fell back to its '{}' video driver)", driver);
+    return usable;
+}
+
+bool DisplayDriverUsable(std::string& reason, bool allowOffscreen) {
+    if (!InitVideo(reason)) return false;
+    const bool usable = DriverUsable(reason, allowOffscreen);
     QuitVideo();
     return usable;
 }
 }  // namespace
 
 std::unique_ptr<Window> Window::OpenIfAvailable(const WindowOptions& options, std::string& reason, bool allowOffscreen) {
-    if (!DisplayDriverUsable(reason, allowOffscreen)) return nullptr;
-    auto window = std::make_unique<Window>();
-    if (!window->Open(options, reason)) return nullptr;
+    // Video stays up from the check to the window, so the display is connected to once.
+    if (!InitVideo(reason)) return nullptr;
+    std::unique_ptr<Window> window;
+    if (DriverUsable(reason, allowOffscreen)) {
+        if (options.onDisplayKnown) {
+            float ddpi = 0.0f;
+            options.onDisplayKnown(SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0.0f ? ddpi : kDefaultDpi);
+        }
+        window = std::make_unique<Window>();
+        if (!window->Open(options, reason)) window.reset();
+    }
+    QuitVideo();
     return window;
 }
 

@@ -18,6 +18,9 @@ struct WindowOptions {
     bool resizable = true;
     bool hidden = false;     // no visible window (screenshots, tests)
     bool fullscreen = false; // desktop-sized borderless
+    // OpenIfAvailable calls this once the display is known to be usable, with its DPI, just
+    // before creating the window: work that needs only the display can run beside that.
+    std::function<void(float dpi)> onDisplayKnown;
 };
 
 class Window {

@@ -22,13 +22,13 @@ namespace {
 constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 struct LoadedFont {
-    ImGuiContext* context = nullptr;
+    const ImFontAtlas* atlas = nullptr;
     ImFont* font = nullptr;
 };
 LoadedFont loadedFont;
 
 ImFont* UiFont() {
-    if (loadedFont.font && loadedFont.context == ImGui::GetCurrentContext()) return loadedFont.font;
+    if (loadedFont.font && loadedFont.atlas == ImGui::GetIO().Fonts) return loadedFont.font;
     if (ImFont* current = ImGui::GetFont()) return current;
     ImFontAtlas* atlas = ImGui::GetIO().Fonts;
     return atlas->Fonts.empty() ? nullptr : atlas->Fonts[0];
@@ -133,14 +133,19 @@ void DrawUi() {
     PaintUi(painter);
 }
 
-bool LoadUiFont(float pixelSize) {
-    if (!ImGui::GetCurrentContext() || !std::filesystem::exists(kFontPath)) return false;
-    ImFontAtlas* atlas = ImGui::GetIO().Fonts;
-    if (atlas->Fonts.empty()) atlas->AddFontDefault();  // keep ImGui's own font as the default
-    ImFont* font = atlas->AddFontFromFileTTF(kFontPath, pixelSize, nullptr, atlas->GetGlyphRangesDefault());
+bool LoadUiFont(ImFontAtlas& atlas, float pixelSize) {
+    // Forgotten first: a later atlas may be built where an old one was.
+    loadedFont = {};
+    if (!std::filesystem::exists(kFontPath)) return false;
+    if (atlas.Fonts.empty()) atlas.AddFontDefault();  // keep ImGui's own font as the default
+    ImFont* font = atlas.AddFontFromFileTTF(kFontPath, pixelSize, nullptr, atlas.GetGlyphRangesDefault());
     if (!font) return false;
-    loadedFont = {ImGui::GetCurrentContext(), font};
+    loadedFont = {&atlas, font};
     return true;
+}
+
+bool LoadUiFont(float pixelSize) {
+    return ImGui::GetCurrentContext() && LoadUiFont(*ImGui::GetIO().Fonts, pixelSize);
 }
 
 bool UiFontHasGlyphs(std::string_view utf8) {

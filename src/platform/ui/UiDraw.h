@@ -3,6 +3,8 @@
 // runs never draw, and the widgets behave the same without it.
 #include <string_view>
 
+struct ImFontAtlas;
+
 namespace engine {
 
 class UiPainter;
@@ -17,6 +19,8 @@ void DrawUi();
 // context's atlas. Call after ImGui::CreateContext and before the renderer builds the font
 // texture. Without it (or when the file is missing) the UI uses ImGui's default font.
 bool LoadUiFont(float pixelSize = 48.0f);
+// The same on a given atlas, which needs no ImGui context (a font setup, AddFontSetup).
+bool LoadUiFont(ImFontAtlas& atlas, float pixelSize = 48.0f);
 // Whether the UI font of the current ImGui context has a glyph for every character (needs
 // a built atlas). For tests and start-up checks.
 bool UiFontHasGlyphs(std::string_view utf8);
