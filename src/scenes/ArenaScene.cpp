@@ -22,7 +22,9 @@ const engine::Color kRiderPaints[] = {{0.15f, 0.35f, 0.85f}, {0.95f, 0.75f, 0.1f
 
 constexpr float kFinishSpotsFrom = 40.0f;  // Past the line, where the first finisher pulls over (m)
 constexpr float kFinishSpotGap = 8.0f;     // Between finishers' spots (m)
-constexpr float kFinishSpotSide = 5.5f;    // On the pit side of the straight, clear of the racing line (m)
+// On the pit side of the straight, clear of the racing line, with room to swerve round a rider
+// still racing and stay on the asphalt (m).
+constexpr float kFinishSpotSide = 4.5f;
 
 // The AI riders on the grid, waiting inactive for the player's first ride; after their laps they
 // pull over on the pit side of the main straight.
