@@ -20,7 +20,16 @@ namespace detail {
 // Bits of the per-frame and physics callbacks a component type overrides, so the engine's passes
 // and the contact delivery visit only those that have work. Where the override can't be seen
 // (private, overloaded) it counts as there.
-enum CallbackBit : unsigned { kFixedUpdate = 1u, kUpdate = 2u, kLateUpdate = 4u, kCollisions = 8u, kTriggers = 16u };
+enum CallbackBit : unsigned {
+    kFixedUpdate = 1u,
+    kUpdate = 2u,
+    kLateUpdate = 4u,
+    kCollisionEnter = 8u,
+    kCollisionStay = 16u,
+    kCollisionExit = 32u,
+    kTriggerEnter = 64u,
+    kTriggerExit = 128u,
+};
 
 using Callback = void (Component::*)();
 using CollisionCallback = void (Component::*)(const Collision&);
@@ -42,32 +51,37 @@ constexpr bool OverridesLateUpdate() {
     else return true;
 }
 
-template <class T>
-constexpr bool OverridesCollisions() {
-    bool any = false;
-    if constexpr (requires { &T::OnCollisionEnter; }) any |= !std::is_same_v<decltype(&T::OnCollisionEnter), CollisionCallback>;
-    else any = true;
-    if constexpr (requires { &T::OnCollisionStay; }) any |= !std::is_same_v<decltype(&T::OnCollisionStay), CollisionCallback>;
-    else any = true;
-    if constexpr (requires { &T::OnCollisionExit; }) any |= !std::is_same_v<decltype(&T::OnCollisionExit), CollisionCallback>;
-    else any = true;
-    return any;
+// The bit when T's member has another type than Component's own (T overrides it).
+template <class Member, class Base>
+constexpr unsigned BitIfOverridden(unsigned bit) {
+    return std::is_same_v<Member, Base> ? 0u : bit;
 }
+
 template <class T>
-constexpr bool OverridesTriggers() {
-    bool any = false;
-    if constexpr (requires { &T::OnTriggerEnter; }) any |= !std::is_same_v<decltype(&T::OnTriggerEnter), TriggerCallback>;
-    else any = true;
-    if constexpr (requires { &T::OnTriggerExit; }) any |= !std::is_same_v<decltype(&T::OnTriggerExit), TriggerCallback>;
-    else any = true;
-    return any;
+constexpr unsigned PhysicsCallbacksOf() {
+    unsigned bits = 0;
+    if constexpr (requires { &T::OnCollisionEnter; })
+        bits |= BitIfOverridden<decltype(&T::OnCollisionEnter), CollisionCallback>(kCollisionEnter);
+    else bits |= kCollisionEnter;
+    if constexpr (requires { &T::OnCollisionStay; })
+        bits |= BitIfOverridden<decltype(&T::OnCollisionStay), CollisionCallback>(kCollisionStay);
+    else bits |= kCollisionStay;
+    if constexpr (requires { &T::OnCollisionExit; })
+        bits |= BitIfOverridden<decltype(&T::OnCollisionExit), CollisionCallback>(kCollisionExit);
+    else bits |= kCollisionExit;
+    if constexpr (requires { &T::OnTriggerEnter; })
+        bits |= BitIfOverridden<decltype(&T::OnTriggerEnter), TriggerCallback>(kTriggerEnter);
+    else bits |= kTriggerEnter;
+    if constexpr (requires { &T::OnTriggerExit; })
+        bits |= BitIfOverridden<decltype(&T::OnTriggerExit), TriggerCallback>(kTriggerExit);
+    else bits |= kTriggerExit;
+    return bits;
 }
 
 template <class T>
 constexpr unsigned CallbacksOf() {
     return (OverridesFixedUpdate<T>() ? kFixedUpdate : 0u) | (OverridesUpdate<T>() ? kUpdate : 0u) |
-           (OverridesLateUpdate<T>() ? kLateUpdate : 0u) | (OverridesCollisions<T>() ? kCollisions : 0u) |
-           (OverridesTriggers<T>() ? kTriggers : 0u);
+           (OverridesLateUpdate<T>() ? kLateUpdate : 0u) | PhysicsCallbacksOf<T>();
 }
 }  // namespace detail
 

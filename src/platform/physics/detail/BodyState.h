@@ -38,6 +38,13 @@ struct BodyState {
     std::optional<glm::quat> moveRotation;
     bool writeBack = false;              // kinematic body moved by MovePosition this step
     glm::vec3 velocityBeforeStep{0.0f};  // for contacts' relative velocity
+    // Bullet's damping for the drags and step length it was last worked out for.
+    struct Damping {
+        bool valid = false;
+        float inputs[3] = {};  // drag, angular drag, step
+        float linear = 0.0f;
+        float angular = 0.0f;
+    } damping;
 };
 
 inline BodyState::BodyState() : compound(std::make_unique<btCompoundShape>(true, 0)) {

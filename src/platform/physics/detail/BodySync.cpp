@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <optional>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -74,7 +76,7 @@ int Depth(const Transform& t) {
 // Child colliders below the body object may have been moved within it by game code.
 void SyncChildren(Rigidbody& body, WorldState& world) {
     BodyState& s = body.state();
-    const Pose inverse = ObjectPose(body.transform()).Inverse();
+    std::optional<Pose> inverse;  // worked out for the first child that moved
     bool moved = false;
     for (std::size_t i = 0; i < s.children.size(); ++i) {
         Collider* c = s.children[i];
@@ -91,7 +93,8 @@ void SyncChildren(Rigidbody& body, WorldState& world) {
             s.shapeDirty = true;
             continue;
         }
-        cs.relative = inverse * ColliderPose(*c);
+        if (!inverse) inverse = ObjectPose(body.transform()).Inverse();
+        cs.relative = *inverse * ColliderPose(*c);
         s.compound->updateChildTransform(static_cast<int>(i), (ComOffset(-s.com) * cs.relative).ToBt(), false);
         moved = true;
     }
@@ -251,14 +254,23 @@ void SyncBodyPose(Rigidbody& body, WorldState& world) {
 }
 
 void PrepareBodyStep(Rigidbody& body, float dt) {
-    btRigidBody& b = *body.state().body;
-    body.state().velocityBeforeStep = ToGlm(b.getLinearVelocity());
+    BodyState& s = body.state();
+    btRigidBody& b = *s.body;
+    s.velocityBeforeStep = ToGlm(b.getLinearVelocity());
     // Bullet scales velocities by (1 - d)^dt; pick d so a step divides them by 1 + drag × dt.
     auto bulletDamping = [dt](float drag) {
         if (drag <= 0.0f || dt <= 0.0f) return 0.0f;
         return static_cast<float>(1.0 - std::pow(1.0 / (1.0 + static_cast<double>(drag) * dt), 1.0 / dt));
     };
-    b.setDamping(bulletDamping(body.drag()), bulletDamping(body.angularDrag()));
+    const float inputs[3] = {body.drag(), body.angularDrag(), dt};
+    BodyState::Damping& d = s.damping;
+    if (!d.valid || std::memcmp(inputs, d.inputs, sizeof inputs) != 0) {
+        d.linear = bulletDamping(inputs[0]);
+        d.angular = bulletDamping(inputs[1]);
+        std::memcpy(d.inputs, inputs, sizeof inputs);
+        d.valid = true;
+    }
+    b.setDamping(d.linear, d.angular);
 }
 
 void FinishBodySteps(const std::vector<Rigidbody*>& bodies) {
@@ -269,8 +281,10 @@ void FinishBodySteps(const std::vector<Rigidbody*>& bodies) {
         if (!s.inWorld) continue;
         btRigidBody& b = *s.body;
         const float cap = body->maxAngularVelocity();
-        const float speed = b.getAngularVelocity().length();
-        if (!body->isKinematic() && speed > cap && speed > 0.0f) b.setAngularVelocity(b.getAngularVelocity() * (cap / speed));
+        if (!body->isKinematic() && !std::isinf(cap)) {  // unlimited by default: no speed to work out
+            const float speed = b.getAngularVelocity().length();
+            if (speed > cap && speed > 0.0f) b.setAngularVelocity(b.getAngularVelocity() * (cap / speed));
+        }
         if (!body->isKinematic() || s.writeBack) order.emplace_back(Depth(body->transform()), body);
     }
     // Parents first: writing a parent moves its children's transforms, which are then set again.

@@ -203,7 +203,10 @@ void ContactTracker::SendCollision(const Pair& pair, bool fromA, EventKind kind)
     Collider* other = fromA ? pair.b.get() : pair.a.get();
     Rigidbody* selfBody = fromA ? pair.bodyA : pair.bodyB;
     Rigidbody* otherBody = fromA ? pair.bodyB : pair.bodyA;
-    if (!AnyListener(*self, selfBody, kCollisions)) return;
+    const unsigned callback = kind == EventKind::Enter  ? kCollisionEnter
+                              : kind == EventKind::Stay ? kCollisionStay
+                                                        : kCollisionExit;
+    if (!AnyListener(*self, selfBody, callback)) return;
     const float sign = fromA ? 1.0f : -1.0f;
 
     Collision& c = scratch_;
@@ -222,12 +225,12 @@ void ContactTracker::SendCollision(const Pair& pair, bool fromA, EventKind kind)
     ForEachReceiver(*self, selfBody, [&](GameObject& receiver) {
         switch (kind) {
             case EventKind::Enter:
-                Broadcast(receiver, receivers_, kCollisions, "OnCollisionEnter", [&](Component& t) { t.OnCollisionEnter(c); });
+                Broadcast(receiver, receivers_, kCollisionEnter, "OnCollisionEnter", [&](Component& t) { t.OnCollisionEnter(c); });
                 break;
             case EventKind::Stay:
-                Broadcast(receiver, receivers_, kCollisions, "OnCollisionStay", [&](Component& t) { t.OnCollisionStay(c); });
+                Broadcast(receiver, receivers_, kCollisionStay, "OnCollisionStay", [&](Component& t) { t.OnCollisionStay(c); });
                 break;
-            default: Broadcast(receiver, receivers_, kCollisions, "OnCollisionExit", [&](Component& t) { t.OnCollisionExit(c); }); break;
+            default: Broadcast(receiver, receivers_, kCollisionExit, "OnCollisionExit", [&](Component& t) { t.OnCollisionExit(c); }); break;
         }
     });
 }
@@ -238,9 +241,9 @@ void ContactTracker::SendTrigger(const Pair& pair, bool fromA, EventKind kind) {
     Rigidbody* selfBody = fromA ? pair.bodyA : pair.bodyB;
     ForEachReceiver(*self, selfBody, [&](GameObject& receiver) {
         if (kind == EventKind::TriggerEnter) {
-            Broadcast(receiver, receivers_, kTriggers, "OnTriggerEnter", [&](Component& t) { t.OnTriggerEnter(*other); });
+            Broadcast(receiver, receivers_, kTriggerEnter, "OnTriggerEnter", [&](Component& t) { t.OnTriggerEnter(*other); });
         } else {
-            Broadcast(receiver, receivers_, kTriggers, "OnTriggerExit", [&](Component& t) { t.OnTriggerExit(*other); });
+            Broadcast(receiver, receivers_, kTriggerExit, "OnTriggerExit", [&](Component& t) { t.OnTriggerExit(*other); });
         }
     });
 }
