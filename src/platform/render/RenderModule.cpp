@@ -26,9 +26,6 @@ struct RenderModule::Impl {
     long long frames = 0;
     int warmStage = 0;
     bool framesReadable = true;
-    // SDL's offscreen window is never seen, and with Mesa's software driver every frame drawn
-    // straight into it keeps a new buffer: it always takes the copy.
-    bool windowShown = false;
     bool lastFrameReadable = false;
 
     bool EnsureTarget(int width, int height, bool scene);
@@ -78,7 +75,6 @@ void RenderModule::Impl::WarmUpStep() {
 
 RenderModule::RenderModule(std::unique_ptr<Window> window) : impl_(std::make_unique<Impl>()) {
     impl_->window = std::move(window);
-    if (impl_->window) impl_->windowShown = impl_->window->videoDriver() != "offscreen";
     if (!impl_->window || !impl_->window->isOpen()) {
         impl_->error = "the renderer needs an open window";
     } else if (!impl_->ui.Init(*impl_->window, impl_->error)) {
@@ -105,7 +101,7 @@ void RenderModule::Render() {
     const bool scene = m.scene.drawsScene();
     // A frame that draws the scene has done all the warm-up would.
     if (scene) m.warmStage = kWarmDone;
-    const bool direct = !scene && !m.framesReadable && m.windowShown;
+    const bool direct = !scene && !m.framesReadable;
     if (direct) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, width, height);
@@ -121,6 +117,9 @@ void RenderModule::Render() {
         m.target.Resolve();
         m.target.BlitToWindow();
     }
+    // Some swaps do not flush (SDL's offscreen window): without it the software driver would
+    // keep every frame drawn straight into the window queued.
+    glFlush();
     m.window->SwapBuffers();
     m.lastFrameReadable = !direct;
     ++m.frames;

@@ -4,12 +4,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <SDL2/SDL.h>
+#include <unistd.h>
 #include <imgui.h>
 
 #include "platform/core/Application.h"
@@ -247,26 +249,38 @@ TEST_F(OffscreenRenderTest, SceneWarmsUpBehindUiFramesThenDrawsAsUsual) {
     ExpectLitShadowedSceneWithHud(RenderFrame());
 }
 
-// Frames of UI alone go straight into a window that is shown. SDL's offscreen window is never
-// seen (and the software driver keeps a buffer for every frame drawn into it): it gets the copy.
-TEST_F(OffscreenRenderTest, UnreadableFramesOfUiGoStraightToAShownWindow) {
-    const bool shown = render_->window().videoDriver() != "offscreen";
+// Frames of UI alone go straight into the window and cannot be read back; frames of the
+// scene still go through the renderer's framebuffer.
+TEST_F(OffscreenRenderTest, UnreadableFramesOfUiGoStraightToTheWindow) {
     render_->SetFramesReadable(false);
     HudOverlay();
     engine_.RunFrames(1, 1.0 / 60.0);
     Image image;
-    EXPECT_EQ(render_->ReadFrame(image.rgba, image.width, image.height), !shown);
-    if (shown) {
-        std::string error;
-        EXPECT_FALSE(render_->SaveScreenshot((std::filesystem::temp_directory_path() / "bike_unread.png").string(), error));
-        EXPECT_NE(error.find("straight to the window"), std::string::npos) << error;
-    } else {
-        EXPECT_GT(image.At(40, 25).r, 240) << "the copied frame holds the HUD";
-    }
+    EXPECT_FALSE(render_->ReadFrame(image.rgba, image.width, image.height));
+    std::string error;
+    EXPECT_FALSE(render_->SaveScreenshot((std::filesystem::temp_directory_path() / "bike_unread.png").string(), error));
+    EXPECT_NE(error.find("straight to the window"), std::string::npos) << error;
 
-    // Frames of the scene always go through the renderer's framebuffer.
     BuildScene();
     ExpectLitShadowedSceneWithHud(RenderFrame());
+}
+
+// The offscreen window's swap does not flush: frames drawn straight into it must not pile up
+// in the driver (each would keep a frame's worth of memory).
+TEST_F(OffscreenRenderTest, FramesDrawnStraightToTheWindowDoNotPileUp) {
+    render_->SetFramesReadable(false);
+    HudOverlay();
+    auto residentKb = [] {
+        std::ifstream statm("/proc/self/statm");
+        long pages = 0, resident = 0;
+        statm >> pages >> resident;
+        return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+    };
+    engine_.RunFrames(20, 1.0 / 60.0);
+    const long before = residentKb();
+    engine_.RunFrames(300, 1.0 / 60.0);
+    const long frameKb = kWidth * kHeight * 4 / 1024;
+    EXPECT_LT(residentKb() - before, 30 * frameKb) << "300 frames kept about a frame each";
 }
 
 TEST_F(OffscreenRenderTest, ShadowsSettingSwitchesTheShadowOff) {
