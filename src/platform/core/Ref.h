@@ -35,6 +35,9 @@ public:
 
     void Reset(T* target = nullptr) {
         ptr_ = target;
+        // Already holding the live target's handle: skip the shared_ptr copy (queries refill
+        // the same hit with the same collider every step).
+        if (target && handle_ && handle_->target == static_cast<const Object*>(target)) return;
         handle_ = target ? static_cast<const Object*>(target)->Handle() : nullptr;
     }
 
