@@ -10,7 +10,7 @@
 
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioClip.h"
-#include "platform/audio/OpenAlLibrary.h"
+#include "platform/audio/detail/OpenAlLibrary.h"
 #include "platform/core/Debug.h"
 
 namespace engine {

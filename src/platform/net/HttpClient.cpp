@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "platform/net/CurlLibrary.h"
+#include "platform/net/detail/CurlLibrary.h"
 
 namespace engine {
 

@@ -1,11 +1,11 @@
-#include "platform/audio/OpenAlLibrary.h"
+#include "platform/net/detail/CurlLibrary.h"
 
 #include <dlfcn.h>
 
-namespace engine::openal {
+namespace engine::curl {
 
 namespace {
-constexpr const char* kLibrary = "libopenal.so.1";
+constexpr const char* kLibrary = "libcurl.so.4";
 
 struct Loaded {
     Api api;
@@ -22,15 +22,19 @@ Loaded LoadOnce() {
         return loaded;
     }
     bool complete = true;
-#define BIKE_OPENAL_RESOLVE(name)                                                           \
+#define BIKE_CURL_RESOLVE(name)                                                             \
     loaded.api.name = reinterpret_cast<decltype(loaded.api.name)>(dlsym(handle, #name));   \
     if (!loaded.api.name && complete) {                                                     \
         complete = false;                                                                   \
         loaded.error = std::string(kLibrary) + " has no " #name;                            \
     }
-    BIKE_OPENAL_FUNCTIONS(BIKE_OPENAL_RESOLVE)
-#undef BIKE_OPENAL_RESOLVE
-    // Kept loaded: OpenAL's mixer threads may outlive any one device.
+    BIKE_CURL_FUNCTIONS(BIKE_CURL_RESOLVE)
+#undef BIKE_CURL_RESOLVE
+    if (complete && loaded.api.curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+        complete = false;
+        loaded.error = std::string(kLibrary) + " did not initialise";
+    }
+    // Never unloaded: its TLS stack keeps global state for the process.
     loaded.ok = complete;
     return loaded;
 }
@@ -45,4 +49,4 @@ const Api* Load(std::string& error) {
     return &loaded.api;
 }
 
-}  // namespace engine::openal
+}  // namespace engine::curl

@@ -1,11 +1,11 @@
-#include "platform/net/CurlLibrary.h"
+#include "platform/audio/detail/OpenAlLibrary.h"
 
 #include <dlfcn.h>
 
-namespace engine::curl {
+namespace engine::openal {
 
 namespace {
-constexpr const char* kLibrary = "libcurl.so.4";
+constexpr const char* kLibrary = "libopenal.so.1";
 
 struct Loaded {
     Api api;
@@ -22,19 +22,15 @@ Loaded LoadOnce() {
         return loaded;
     }
     bool complete = true;
-#define BIKE_CURL_RESOLVE(name)                                                             \
+#define BIKE_OPENAL_RESOLVE(name)                                                           \
     loaded.api.name = reinterpret_cast<decltype(loaded.api.name)>(dlsym(handle, #name));   \
     if (!loaded.api.name && complete) {                                                     \
         complete = false;                                                                   \
         loaded.error = std::string(kLibrary) + " has no " #name;                            \
     }
-    BIKE_CURL_FUNCTIONS(BIKE_CURL_RESOLVE)
-#undef BIKE_CURL_RESOLVE
-    if (complete && loaded.api.curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-        complete = false;
-        loaded.error = std::string(kLibrary) + " did not initialise";
-    }
-    // Never unloaded: its TLS stack keeps global state for the process.
+    BIKE_OPENAL_FUNCTIONS(BIKE_OPENAL_RESOLVE)
+#undef BIKE_OPENAL_RESOLVE
+    // Kept loaded: OpenAL's mixer threads may outlive any one device.
     loaded.ok = complete;
     return loaded;
 }
@@ -49,4 +45,4 @@ const Api* Load(std::string& error) {
     return &loaded.api;
 }
 
-}  // namespace engine::curl
+}  // namespace engine::openal
