@@ -29,6 +29,7 @@ void MotoCamera::Start() {
     MotoController* bike = FirstBike(gameObject().scene());
     if (!bike) return;
     engine::Transform& bikeTransform = bike->transform();
+    watched = &bikeTransform;
     const auto* box = bike->GetComponent<engine::BoxCollider>();
     if (!stuntCamera || !box) {
         target = &bikeTransform;
@@ -69,7 +70,13 @@ void MotoCamera::LateUpdate() {
     usedDistance = engine::Mathf::SmoothDampAngle(usedDistance, distance, zVelocity, kDistanceSmoothTime, dt);
     wantedPosition += engine::Rotate(engine::Euler(0.0f, currentRotationAngle, 0.0f), {0.0f, 0.0f, -usedDistance});
     const glm::vec3 lookAt = targetPosition + lookAtVector;
-    const glm::vec3 placed = keepOutOfGeometry ? engine::ClearCameraPosition(lookAt, wantedPosition) : wantedPosition;
+    glm::vec3 placed = wantedPosition;
+    if (keepOutOfGeometry) {
+        engine::CameraClearanceSettings clearance;
+        clearance.watched = watched ? watched.get() : target.get();
+        clearance.keepOut = keepOut;
+        placed = engine::ClearCameraPosition(lookAt, wantedPosition, clearance);
+    }
     pulledIn_ = placed != wantedPosition;
     camera.SetPosition(placed);
 

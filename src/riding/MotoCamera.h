@@ -34,8 +34,12 @@ public:
     float yVelocity = 0.0f;                      // Heading smoothing velocity (degrees/s)
     float zVelocity = 0.0f;                      // Distance smoothing velocity (m/s)
     engine::Ref<MotoPerfectMouseLook> perfectMouseLook;  // The look on this object; taken at start
+    engine::Ref<engine::Transform> watched;      // The followed bike, whose own colliders never stop the camera
     // Pulls the camera in short of walls and ramps between it and the look-at point.
     bool keepOutOfGeometry = false;
+    // With it, the camera stands no nearer the look-at point than this (m): outside the bike
+    // and its rider.
+    float keepOut = 0.0f;
 
     static constexpr float kDistanceSmoothTime = 0.1f;  // Distance smoothing time (s)
     static constexpr const char* kFollowName = "Follow";

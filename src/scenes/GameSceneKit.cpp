@@ -17,6 +17,7 @@
 #include "platform/ui/UiBuilder.h"
 #include "scenes/ServiceObjects.h"
 #include "scenes/TestRideLook.h"
+#include "scenes/prefabs/BikeDimensions.h"
 #include "scenes/prefabs/OnFootPrefab.h"
 
 namespace scenes {
@@ -44,9 +45,15 @@ engine::VirtualCamera* RideCamera(const char* name, glm::vec3 offset, glm::vec3 
     auto* vcam = object->AddComponent<engine::VirtualCamera>();
     vcam->followOffset = offset;
     vcam->damping = damping;
-    vcam->lookAtOffset = {0.0f, 1.0f, 0.0f};
-    // Pulled in short of barriers, ramps and buildings between the bike and where it would stand.
-    vcam->placement = [](glm::vec3 pivot, glm::vec3 wanted) { return engine::ClearCameraPosition(pivot, wanted); };
+    vcam->lookAtOffset = {0.0f, bike::kCameraLookAtHeight, 0.0f};
+    // Pulled in short of barriers, ramps and buildings between the bike and where it would stand,
+    // and never into the bike or its rider, however the damped follow swings round them.
+    vcam->placement = [vcam](glm::vec3 pivot, glm::vec3 wanted) {
+        engine::CameraClearanceSettings clearance;
+        clearance.watched = vcam->LookAt.get();
+        clearance.keepOut = bike::kCameraKeepOut;
+        return engine::ClearCameraPosition(pivot, wanted, clearance);
+    };
     vcam->SetEnabled(false);
     return vcam;
 }

@@ -15,6 +15,7 @@
 #include "riding/MotoCamera.h"
 #include "riding/MotoPerfectMouseLook.h"
 #include "riding/MotoTPSCamSwitch.h"
+#include "scenes/prefabs/BikeDimensions.h"
 #include "scenes/prefabs/BikePrefab.h"
 #include "scenes/TestRideLook.h"
 #include "scenes/TestRideControls.h"
@@ -97,7 +98,7 @@ void BuildManagers() {
 struct ChaseCameraTuning {
     float distance = 4.5f;      // Behind the bike (m)
     float height = 1.8f;        // Above the bike's origin (m)
-    float lookAtHeight = 1.0f;  // Aim point above the bike's origin (m)
+    float lookAtHeight = bike::kCameraLookAtHeight;  // Aim point above the bike's origin (m)
 };
 
 void BuildChaseCamera(GameObject& bike) {
@@ -116,6 +117,7 @@ void BuildChaseCamera(GameObject& bike) {
     chase->lookAtHeight = tuning.lookAtHeight;
     chase->lookAtVector = {0.0f, tuning.lookAtHeight, 0.0f};
     chase->keepOutOfGeometry = true;
+    chase->keepOut = bike::kCameraKeepOut;
     auto* look = camera->AddComponent<TarvelScripts::MotoPerfectMouseLook>();
     look->autoRotate = true;
     // As on foot: the right button held looks around, so reaching the controls does not.

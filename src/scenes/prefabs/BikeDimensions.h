@@ -19,5 +19,10 @@ inline constexpr glm::vec3 kRearSpringTop{0.0f, 0.78f, -0.42f};
 inline constexpr glm::vec3 kBodyBoxCenter{0.0f, 0.82f, 0.0f};
 inline constexpr glm::vec3 kBodyBoxSize{0.36f, 0.5f, 0.8f};
 inline constexpr glm::vec3 kRiderEyes{0.0f, 1.62f, 0.18f};
+// The ride cameras look at a point this high above the bike's origin.
+inline constexpr float kCameraLookAtHeight = 1.0f;
+// From there the tyres' far edges on the ground lie about 1.46 m away and the rider's helmet
+// nearer: a camera closer than this stands in the bike or the rider (near plane included).
+inline constexpr float kCameraKeepOut = 1.7f;
 
 }  // namespace scenes::bike
