@@ -55,6 +55,7 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view t) 
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->gameObject_ = this;
+    componentCallbacks_ |= c->callbacks_;
     components_.push_back(std::move(component));
     Engine& engine = Engine::Instance();
     engine.StructureChanged();

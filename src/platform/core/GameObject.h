@@ -163,6 +163,9 @@ public:
     }
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Every callback bit (detail::CallbackBit) any component added to the object has had; a bit
+    // not there means no component has that callback.
+    unsigned componentCallbacks() const { return componentCallbacks_; }
 
 private:
     friend class Engine;
@@ -179,6 +182,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
+    unsigned componentCallbacks_ = 0;
 };
 
 }  // namespace engine

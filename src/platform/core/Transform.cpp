@@ -12,11 +12,17 @@ namespace engine {
 
 namespace {
 unsigned long long changeClock = 0;  // transforms live on the main thread
+unsigned long long watchedChange = 0;
 }  // namespace
+
+unsigned long long Transform::latestWatchedChange() { return watchedChange; }
 
 Transform::Transform(GameObject& owner) : gameObject_(&owner) { Touched(); }
 
-void Transform::Touched() { changeSerial_ = ++changeClock; }
+void Transform::Touched() {
+    changeSerial_ = ++changeClock;
+    if (watched_) watchedChange = changeSerial_;
+}
 
 void Transform::LocalChanged() {
     ++version_;

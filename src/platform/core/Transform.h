@@ -84,6 +84,11 @@ public:
     // When this transform's pose or parent last changed, on a clock shared by all transforms: the
     // latest of a chain of transforms moves on whenever any of them is moved or re-parented.
     unsigned long long changeSerial() const { return changeSerial_; }
+    // Physics watches the transforms its static colliders, triggers and characters hang from: the
+    // latest change to any watched transform is kept, so a world that read it before and reads the
+    // same again knows none of them moved. Once watched, a transform stays watched.
+    void Watch() { watched_ = true; }
+    static unsigned long long latestWatchedChange();
 
 private:
     friend class GameObject;
@@ -105,6 +110,7 @@ private:
     glm::vec3 localScale_{1.0f};
     unsigned long long version_ = 0;
     unsigned long long changeSerial_ = 0;
+    bool watched_ = false;
 
     mutable glm::mat4 localToWorld_{1.0f};
     mutable glm::mat4 worldToLocal_{1.0f};  // a zero scale maps to zero, not infinity

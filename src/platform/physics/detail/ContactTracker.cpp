@@ -34,18 +34,11 @@ void ForEachReceiver(Collider& collider, Rigidbody* body, Fn&& fn) {
     if (own != bodyObject) fn(*own);
 }
 
-bool Hears(const GameObject& object, unsigned callback) {
-    for (const auto& c : object.components()) {
-        if (c->overriddenCallbacks() & callback) return true;
-    }
-    return false;
-}
-
 // Whether any component of a collider's receivers has the callback at all: most contacts have
 // nobody listening, and their events need not be put together.
 bool AnyListener(Collider& collider, Rigidbody* body, unsigned callback) {
     bool any = false;
-    ForEachReceiver(collider, body, [&](const GameObject& receiver) { any = any || Hears(receiver, callback); });
+    ForEachReceiver(collider, body, [&](const GameObject& receiver) { any = any || (receiver.componentCallbacks() & callback); });
     return any;
 }
 

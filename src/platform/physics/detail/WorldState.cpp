@@ -23,6 +23,11 @@ namespace {
 
 std::uint32_t LayerBit(int layer) { return 1u << static_cast<unsigned>(layer); }
 
+// A collider placed on its own follows its transform chain: any change to it must be seen.
+void WatchChain(Transform& t) {
+    for (Transform* p = &t; p; p = p->parent()) p->Watch();
+}
+
 Placement WantedPlacement(const Collider& c, const Rigidbody* body) {
     if (c.IsCharacter()) return Placement::Character;
     if (c.isTrigger()) return Placement::Trigger;
@@ -128,6 +133,7 @@ void WorldState::Place(Collider& c) {
     o.setInterpolationWorldTransform(pose);
     world.addCollisionObject(&o, 1, -1);
     s.stamp = ChainStamp(c.transform());
+    WatchChain(c.transform());
 }
 
 void WorldState::Unplace(Collider& c) {
@@ -211,29 +217,38 @@ void WorldState::Sync() {
 }
 
 void WorldState::SyncPoses() {
-    for (Collider* c : colliders) {
-        ColliderState& s = c->state();
-        if (s.placement == Placement::None || s.placement == Placement::BodyChild) continue;
-        const std::uint64_t stamp = ChainStamp(c->transform());
-        if (stamp == s.stamp) continue;
-        s.stamp = stamp;
-        // Moved under (or out from under) a body: placed again at the next sync.
-        if (s.placement != Placement::Character) {
-            Rigidbody* body = BodyFor(*c);
-            const Rigidbody* wanted = s.placement == Placement::Static && c->IsStaticOnly() ? nullptr : body;
-            if (wanted != s.body) dirty = true;
-        }
-        if (ShapeScale(c->transform()) != s.builtScale) {
-            s.shapeDirty = true;
-            dirty = true;
-            continue;
-        }
-        s.object->setWorldTransform(ColliderPose(*c).ToBt());
-        world.updateSingleAabb(s.object.get());
+    // Colliders placed on their own hang from watched transforms only: none moved while the
+    // latest change to a watched transform is the one seen last time.
+    const unsigned long long watched = Transform::latestWatchedChange();
+    if (watched != watchedChangeSeen) {
+        watchedChangeSeen = watched;
+        for (Collider* c : colliders) SyncColliderPose(*c);
     }
     for (Rigidbody* b : bodies) {
         if (b->state().inWorld) SyncBodyPose(*b, *this);
     }
+}
+
+void WorldState::SyncColliderPose(Collider& c) {
+    ColliderState& s = c.state();
+    if (s.placement == Placement::None || s.placement == Placement::BodyChild) return;
+    const std::uint64_t stamp = ChainStamp(c.transform());
+    if (stamp == s.stamp) return;
+    s.stamp = stamp;
+    WatchChain(c.transform());  // it may hang from other transforms now
+    // Moved under (or out from under) a body: placed again at the next sync.
+    if (s.placement != Placement::Character) {
+        Rigidbody* body = BodyFor(c);
+        const Rigidbody* wanted = s.placement == Placement::Static && c.IsStaticOnly() ? nullptr : body;
+        if (wanted != s.body) dirty = true;
+    }
+    if (ShapeScale(c.transform()) != s.builtScale) {
+        s.shapeDirty = true;
+        dirty = true;
+        return;
+    }
+    s.object->setWorldTransform(ColliderPose(c).ToBt());
+    world.updateSingleAabb(s.object.get());
 }
 
 void WorldState::ApplyGlobalSettings() {

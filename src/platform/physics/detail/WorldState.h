@@ -43,6 +43,7 @@ struct WorldState {
     unsigned matrixVersion = 0;
     const Engine* strayCheckEngine = nullptr;  // engine and scene membership version at the last stray check
     unsigned long long strayCheckVersion = 0;
+    unsigned long long watchedChangeSeen = 0;  // Transform::latestWatchedChange() at the last pose sync
     glm::vec3 gravity{0.0f};
 
     // Once per step: objects moved to another scene, layers changed by game code.
@@ -52,6 +53,7 @@ struct WorldState {
     void Sync();
     // Applies poses that game code changed since the last step.
     void SyncPoses();
+    void SyncColliderPose(Collider& c);
     // Gravity and layer-matrix changes made through Physics.
     void ApplyGlobalSettings();
 
