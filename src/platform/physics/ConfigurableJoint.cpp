@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include <fmt/format.h>
 
@@ -35,6 +36,11 @@ struct JointState {
     bool warned = false;
     RestAngles restAngles;
     std::array<PushedAxis, 6> pushed;  // of this constraint
+    // The joint axes' rotation for the axis and secondary axis it was last worked out from: a
+    // wheel steered by game code re-bases every step with the same axes.
+    glm::vec3 basisAxes[2]{glm::vec3(0.0f), glm::vec3(0.0f)};
+    glm::quat basis{1.0f, 0.0f, 0.0f, 0.0f};
+    bool basisValid = false;
 };
 
 }  // namespace detail
@@ -117,7 +123,13 @@ namespace {
 void ComputeFrames(detail::JointState& s, const ConfigurableJoint& joint, Rigidbody& owner, Rigidbody* other,
                    bool rotation, bool anchor, bool autoAnchor, glm::vec3& connectedAnchor) {
     const Transform& ownerTransform = owner.transform();
-    s.frameInOwner = {joint.anchor() * ownerTransform.lossyScale(), JointBasis(joint.axis(), joint.secondaryAxis())};
+    const glm::vec3 axes[2] = {joint.axis(), joint.secondaryAxis()};
+    if (!s.basisValid || std::memcmp(axes, s.basisAxes, sizeof axes) != 0) {
+        s.basis = JointBasis(axes[0], axes[1]);
+        std::memcpy(s.basisAxes, axes, sizeof axes);
+        s.basisValid = true;
+    }
+    s.frameInOwner = {joint.anchor() * ownerTransform.lossyScale(), s.basis};
     const Pose worldFrame = detail::ObjectPose(ownerTransform) * s.frameInOwner;
     const Pose otherPose = other ? detail::ObjectPose(other->transform()) : Pose{};
     const glm::vec3 otherScale = other ? other->transform().lossyScale() : glm::vec3(1.0f);

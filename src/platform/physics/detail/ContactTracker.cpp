@@ -70,6 +70,7 @@ void ContactTracker::Gather(btCollisionDispatcher& dispatcher) {
         pair.impulseOnA = glm::vec3(0.0f);
     }
     for (auto& [key, pair] : overlaps_) pair.seen = false;
+    lastPair_ = nullptr;
 
     const int manifolds = dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
@@ -108,7 +109,13 @@ void ContactTracker::AddContact(Collider* c0, Rigidbody* b0, Collider* c1, Rigid
         std::swap(c0, c1);
         std::swap(b0, b1);
     }
-    Pair& pair = contacts_[Key{c0->GetInstanceID(), c1->GetInstanceID()}];
+    // A manifold's points mostly share one pair: look it up once for them.
+    const Key key{c0->GetInstanceID(), c1->GetInstanceID()};
+    if (!lastPair_ || lastKey_ != key) {
+        lastPair_ = &contacts_[key];
+        lastKey_ = key;
+    }
+    Pair& pair = *lastPair_;
     if (!pair.seen) {
         pair.a = c0;
         pair.b = c1;

@@ -70,6 +70,8 @@ private:
     void SendTrigger(const Pair& pair, bool fromA, EventKind kind);
 
     std::map<Key, Pair> contacts_;
+    Key lastKey_;
+    Pair* lastPair_ = nullptr;  // the pair of lastKey_ during a Gather
     std::map<Key, Pair> overlaps_;
     std::vector<Event> events_;
     Collision scratch_;
