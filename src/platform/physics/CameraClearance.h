@@ -19,7 +19,8 @@ struct CameraClearanceSettings {
     const Transform* watched = nullptr;
     // Round the pivot: the camera never stands closer, neither pulled in nor where it wanted
     // to be (a follow swinging round through the watched vehicle), so it stays outside what
-    // it watches. 0 leaves a wanted spot near the pivot as it is.
+    // it watches; a wall nearer than this raises it over the pivot instead. 0 leaves a wanted
+    // spot near the pivot as it is.
     float keepOut = 0.0f;
 };
 

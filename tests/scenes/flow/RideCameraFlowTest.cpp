@@ -38,10 +38,12 @@ struct Key {
     bool down;
 };
 
+enum class Wall { Far, Behind, Right };
+
 struct Script {
     const char* name;
     int cameraMode;     // switches after getting on: 0 chase, 1 side
-    bool backToWall;    // the ride starts with the bike's back half a metre from the barrier
+    Wall wall;          // where the barrier stands at the start of the ride
     std::vector<Key> keys;
     int frames;
     int spinAt = -1;    // the bike turns half round on the spot at this frame
@@ -66,8 +68,9 @@ protected:
 
     static GameManager& Game() { return *GameManager::Instance; }
 
-    // Turns the start round so its back is half a metre from the nearest barrier to its side.
-    static bool BackStartToTheBarrier() {
+    // Moves the start up to the nearest barrier to its side: its back half a metre from it, or
+    // its right side 0.7 m from it, along it.
+    static bool StartAtTheBarrier(Wall where) {
         engine::Transform& start = *Game().BikeStartPos;
         const glm::vec3 from = start.position() + glm::vec3(0.0f, 0.8f, 0.0f);
         engine::RaycastHit wall;
@@ -83,10 +86,16 @@ protected:
         }
         if (!found) return false;
         const glm::vec3 away = glm::normalize(glm::vec3(wall.normal.x, 0.0f, wall.normal.z));
-        const float backToOrigin = 0.5f + 1.1f;  // rear tyre to the bike's origin (m)
-        start.SetPositionAndRotation({wall.point.x + away.x * backToOrigin, start.position().y,
-                                      wall.point.z + away.z * backToOrigin},
-                                     engine::LookRotation(away));
+        const float gap = where == Wall::Behind ? 0.5f + 1.1f : 0.7f;  // the wall to the bike's origin (m)
+        glm::quat heading = engine::LookRotation(away);
+        if (where == Wall::Right) {
+            heading = engine::LookRotation(glm::cross(away, glm::vec3(0.0f, 1.0f, 0.0f)));
+            if (glm::dot(heading * glm::vec3(1.0f, 0.0f, 0.0f), away) > 0.0f) {
+                heading = engine::LookRotation(glm::cross(glm::vec3(0.0f, 1.0f, 0.0f), away));
+            }
+        }
+        start.SetPositionAndRotation({wall.point.x + away.x * gap, start.position().y, wall.point.z + away.z * gap},
+                                     heading);
         return true;
     }
 
@@ -141,8 +150,8 @@ protected:
 
 TEST_P(RideCameraFlowTest, TheCameraStaysOutsideTheBikeAndTheRider) {
     const Script& script = GetParam();
-    if (script.backToWall) {
-        ASSERT_TRUE(BackStartToTheBarrier()) << "no barrier beside the start";
+    if (script.wall != Wall::Far) {
+        ASSERT_TRUE(StartAtTheBarrier(script.wall)) << "no barrier beside the start";
     }
     engine::GameObject* bike = GetOn();
     ASSERT_TRUE(bike);
@@ -167,7 +176,8 @@ TEST_P(RideCameraFlowTest, TheCameraStaysOutsideTheBikeAndTheRider) {
     EXPECT_EQ(worst, 0.0f) << "the camera stood " << worst << " m inside at frame " << worstFrame;
 }
 
-// Turning on the spot: full steer held at a standstill; creeping: a short throttle with the
+// Turning on the spot: full steer held at a standstill (along the barrier, the side camera's
+// way is blocked a few decimetres from the bike); creeping: a short throttle with the
 // steer held, into the barrier; riding: throttle and a steer to one side then the other; spun
 // round: the sharpest turn on the spot there is, a half turn between two frames.
 const std::vector<Key> kTurnOnTheSpot = {{0, KeyCode::A, true}};
@@ -178,14 +188,16 @@ const std::vector<Key> kRide = {{0, KeyCode::W, true},   {120, KeyCode::A, true}
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, RideCameraFlowTest,
-    ::testing::Values(Script{"ChaseTurnOnTheSpot", 0, false, kTurnOnTheSpot, 360},
-                      Script{"SideTurnOnTheSpot", 1, false, kTurnOnTheSpot, 360},
-                      Script{"ChaseCreepTurning", 0, false, kCreepTurning, 600},
-                      Script{"SideCreepTurning", 1, false, kCreepTurning, 600},
-                      Script{"ChaseBackToTheBarrier", 0, true, kTurnOnTheSpot, 360},
-                      Script{"SideBackToTheBarrier", 1, true, kCreepTurning, 600},
-                      Script{"ChaseRide", 0, false, kRide, 480}, Script{"SideRide", 1, false, kRide, 480},
-                      Script{"ChaseSpunRound", 0, false, {}, 240, 120}, Script{"SideSpunRound", 1, false, {}, 240, 120}),
+    ::testing::Values(Script{"ChaseTurnOnTheSpot", 0, Wall::Far, kTurnOnTheSpot, 360},
+                      Script{"SideTurnOnTheSpot", 1, Wall::Far, kTurnOnTheSpot, 360},
+                      Script{"ChaseCreepTurning", 0, Wall::Far, kCreepTurning, 600},
+                      Script{"SideCreepTurning", 1, Wall::Far, kCreepTurning, 600},
+                      Script{"ChaseBackToTheBarrier", 0, Wall::Behind, kTurnOnTheSpot, 360},
+                      Script{"SideBackToTheBarrier", 1, Wall::Behind, kCreepTurning, 600},
+                      Script{"SideRightAlongTheBarrier", 1, Wall::Right, kTurnOnTheSpot, 360},
+                      Script{"ChaseRide", 0, Wall::Far, kRide, 480}, Script{"SideRide", 1, Wall::Far, kRide, 480},
+                      Script{"ChaseSpunRound", 0, Wall::Far, {}, 240, 120},
+                      Script{"SideSpunRound", 1, Wall::Far, {}, 240, 120}),
     [](const ::testing::TestParamInfo<Script>& info) { return std::string(info.param.name); });
 
 }  // namespace
