@@ -226,15 +226,19 @@ void RecordPose(Rigidbody& body) {
 void SyncBodyPose(Rigidbody& body, WorldState& world) {
     BodyState& s = body.state();
     const Transform& t = body.transform();
-    if (ChainStamp(t) != s.stamp) {
+    if (const std::uint64_t stamp = ChainStamp(t); stamp != s.stamp) {
         const Pose now = ObjectPose(t);
+        const glm::vec3 scale = ShapeScale(t);
         if (now.position != s.lastPose.position || now.rotation != s.lastPose.rotation) PlaceBody(body, now, true);
-        if (ShapeScale(t) != s.lastScale) {
+        if (scale != s.lastScale) {
             for (Collider* c : s.children) c->state().shapeDirty = true;
             s.shapeDirty = true;
             world.dirty = true;
         }
-        RecordPose(body);
+        // What RecordPose would read: placing the body leaves the transform as it is.
+        s.stamp = stamp;
+        s.lastPose = now;
+        s.lastScale = scale;
     }
     if (!s.shapeDirty) SyncChildren(body, world);
     if (s.shapeDirty) world.dirty = true;

@@ -117,8 +117,8 @@ void ContactTracker::AddContact(Collider* c0, Rigidbody* b0, Collider* c1, Rigid
     }
     Pair& pair = *lastPair_;
     if (!pair.seen) {
-        pair.a = c0;
-        pair.b = c1;
+        pair.a.Reset(c0);  // the same colliders step after step: no new handles
+        pair.b.Reset(c1);
         pair.bodyA = b0;
         pair.bodyB = b1;
         pair.velocityA = VelocityOf(b0);
@@ -140,8 +140,8 @@ void ContactTracker::AddOverlap(Collider* c0, Rigidbody* b0, Collider* c1, Rigid
         std::swap(b0, b1);
     }
     Pair& pair = overlaps_[Key{c0->GetInstanceID(), c1->GetInstanceID()}];
-    pair.a = c0;
-    pair.b = c1;
+    pair.a.Reset(c0);
+    pair.b.Reset(c1);
     pair.bodyA = b0;
     pair.bodyB = b1;
     pair.seen = true;
