@@ -94,9 +94,11 @@ void AnalyticsUploader::Run() {
     while (!stopping_) {
         bool more = false;
         const Outcome outcome = UploadOnce(more);
+        // A batch the server took counts even when the stop came meanwhile; a request the stop
+        // cut short is no failure of the server's.
+        if (outcome == Outcome::Accepted) accepted_++;
         if (stopping_) break;
         if (outcome == Outcome::Failed) failed_++;
-        if (outcome == Outcome::Accepted) accepted_++;
         bool draining = false;
         {
             std::lock_guard lock(mutex_);
