@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iostream>
 #include <optional>
+#include <thread>
 
 #include <fmt/format.h>
 
@@ -79,8 +80,12 @@ int RunGame(int argc, char** argv, const GameSetup& setup) {
         script.emplace(std::move(parsed), ScriptSink());
     }
 
-    PlayerPrefs::Open(dataFolder);
-    StartSdkServices(dataFolder, configPath);
+    // The settings and analytics stores open while the window and its GL context are made:
+    // neither needs the other, and the driver's start dwarfs both.
+    std::thread stores([&] {
+        PlayerPrefs::Open(dataFolder);
+        StartSdkServices(dataFolder, configPath);
+    });
     auto seed = options.seed.value_or(static_cast<std::uint32_t>(
         std::chrono::steady_clock::now().time_since_epoch().count()));
     Random::InitState(seed);
@@ -90,6 +95,7 @@ int RunGame(int argc, char** argv, const GameSetup& setup) {
         std::fprintf(stderr, "%s; running headless\n", error.c_str());
         windowed = false;
     }
+    stores.join();
     Application::SetHeadless(!windowed);
     if (!windowed) {
         // Ad caps run on the wall clock; a headless run's clock follows its own real time from
