@@ -210,16 +210,16 @@ GameHud BuildGameHud() {
 
     BuildStuntButtons(hud, root);
 
-    // A column near the right edge, leaving the corner to the city's minimap; the stunt
-    // readouts sit to its left.
-    hud.camera = MakeButton(root, "CameraButton", "CAM", {1.0f, 1.0f}, {-310.0f, -40.0f}, {220.0f, 90.0f},
+    // A narrow column near the right edge, leaving the corner to the city's minimap and the
+    // middle of the top edge to a banner ad; the stunt readouts sit to its left.
+    hud.camera = MakeButton(root, "CameraButton", "CAM", {1.0f, 1.0f}, {-310.0f, -40.0f}, {160.0f, 90.0f},
                             OnGame([](GameManager& g) { g.SwitchCamera(); }));
-    hud.pause = MakeButton(root, "PauseButton", "II", {1.0f, 1.0f}, {-310.0f, -150.0f}, {220.0f, 90.0f},
+    hud.pause = MakeButton(root, "PauseButton", "II", {1.0f, 1.0f}, {-310.0f, -150.0f}, {160.0f, 90.0f},
                            OnGame([](GameManager& g) { CallPause(g, true); }));
     BindKey(hud.camera->gameObject(), keys::kCamera);
     BindKey(hud.pause->gameObject(), keys::kPause, keys::kPauseAlt);
     hud.settings = UiBuilder::CreateButton(root, "SettingsButton", "SETTINGS", {1.0f, 1.0f}, {-310.0f, -260.0f},
-                                           {220.0f, 90.0f});
+                                           {160.0f, 90.0f});
     BindKey(hud.settings->gameObject(), keys::kSettings);
     BuildProtection(hud, ui, root);
 

@@ -23,12 +23,15 @@
 #include "grid_demo/grid_manager.h"
 #include "grid_demo/tile.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Prefab.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Screen.h"
+#include "platform/sdk/BannerAdView.h"
+#include "platform/sdk/MediationSdk.h"
 #include "platform/sdk/Minimap.h"
 #include "platform/ui/ButtonLookup.h"
 #include "platform/ui/Image.h"
@@ -266,6 +269,35 @@ TEST_P(HudLayoutTest, NothingIsDrawnOverSomethingElseInAnyStateOfAVisit) {
     ExpectClear("crashed");
     Show(ui.LoadingPanel);
     ExpectClear("leaving from the result panel");
+}
+
+// The controls drawn under a banner strip at the top edge, where the ad networks show it while
+// the player walks and rides; empty when none.
+std::string ControlsUnderTopBanner() {
+    const std::vector<Box> hud = VisibleBoxes();
+    engine::BannerAdView* banner = engine::BannerAdView::Show(false, engine::AdViewPosition::TopCenter, 1u, "AdNetwork");
+    engine::UiModule::ApplyLayouts();
+    engine::Transform* box = banner->gameObject().transform().Find("AdBox");
+    const engine::UiRect strip = box ? box->gameObject().GetComponent<engine::Image>()->screenRect() : engine::UiRect{};
+    engine::Destroy(&banner->gameObject());  // gone at the end of the next frame
+    if (strip.empty()) return "  no banner drawn\n";
+    std::ostringstream out;
+    for (const Box& b : hud) {
+        if (b.control && Overlap(b.rect, strip)) out << "  " << b.name << " under the banner\n";
+    }
+    return out.str();
+}
+
+TEST_P(HudLayoutTest, TheTopBannerLeavesTheControlsClear) {
+    Start(scenes::kArenaSceneName);
+    Run(0.5);
+    EXPECT_EQ(ControlsUnderTopBanner(), "") << "walking";
+    process_->Tick(1);
+    UIManager& ui = *UIManager::Instance;
+    GameManager::Instance->SwitchController(true);
+    if (ui.SpeedText) Show(&ui.SpeedText->gameObject().transform().parent()->gameObject());
+    Show(ui.StuntPanel);
+    EXPECT_EQ(ControlsUnderTopBanner(), "") << "riding";
 }
 
 TEST_P(HudLayoutTest, TheCityChaseStripSitsClearOfTheRideHud) {
