@@ -206,21 +206,38 @@ void WalkAlongRay(WorldState& world, const CastRay& ray, btScalar grow, Visit&& 
     push(world.broadphase.m_sets[1].m_root);
     push(world.broadphase.m_sets[0].m_root);
     if (stack.size() == 2 && stack[1].t > stack[0].t) std::swap(stack[0], stack[1]);
-    while (!stack.empty() && reach > btScalar(0)) {
-        const Entry e = stack.back();
-        stack.pop_back();
-        if (e.t > reach) continue;
-        if (e.node->isleaf()) {
-            const auto* proxy = static_cast<const btBroadphaseProxy*>(e.node->data);
+    // The nearer child of a node is walked straight on rather than pushed and popped again: the
+    // same order, with the reach it was tested against still current.
+    const btDbvtNode* next = nullptr;
+    while ((next || !stack.empty()) && reach > btScalar(0)) {
+        const btDbvtNode* node = next;
+        next = nullptr;
+        if (!node) {
+            const Entry e = stack.back();
+            stack.pop_back();
+            if (e.t > reach) continue;
+            node = e.node;
+        }
+        if (node->isleaf()) {
+            const auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
             reach = visit(*static_cast<btCollisionObject*>(proxy->m_clientObject), reach);
             continue;
         }
-        const std::size_t before = stack.size();
-        push(e.node->childs[0]);
-        push(e.node->childs[1]);
-        // The nearer child goes on top.
-        if (stack.size() == before + 2 && stack[before].t < stack[before + 1].t) {
-            std::swap(stack[before], stack[before + 1]);
+        btScalar t0 = 0;
+        btScalar t1 = 0;
+        const btDbvtNode* c0 = node->childs[0];
+        const btDbvtNode* c1 = node->childs[1];
+        const bool hit0 = c0 && RayMeetsAabb(ray, c0->volume.Mins(), c0->volume.Maxs(), grow, reach, t0);
+        const bool hit1 = c1 && RayMeetsAabb(ray, c1->volume.Mins(), c1->volume.Maxs(), grow, reach, t1);
+        if (hit0 && hit1) {
+            // The second child goes first unless the first is strictly nearer.
+            const bool firstNearer = t0 < t1;
+            stack.push_back(firstNearer ? Entry{c1, t1} : Entry{c0, t0});
+            next = firstNearer ? c0 : c1;
+        } else if (hit0) {
+            next = c0;
+        } else if (hit1) {
+            next = c1;
         }
     }
 }
