@@ -43,6 +43,8 @@ void UiFontAtlasDeleter::operator()(ImFontAtlas* atlas) const { delete atlas; }
 
 UiFontAtlas BuildUiFontAtlas(float dpi) {
     UiFontAtlas atlas(new ImFontAtlas());
+    // Only the rows the glyphs fill: the first frame uploads the whole texture.
+    atlas->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
     LoadBaseFont(*atlas, dpi);
     overlays::RunFontSetups(*atlas);
     // The renderer uploads RGBA; converting here keeps that off the first frame too.
