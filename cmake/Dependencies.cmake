@@ -6,6 +6,13 @@ find_package(nlohmann_json REQUIRED)
 find_package(fmt REQUIRED)
 find_package(CLI11 REQUIRED)
 find_package(SQLite3 REQUIRED)
+# SQLite and stb are linked in where Debian ships their archives: shared libraries fewer to map
+# and relocate at start.
+find_library(SQLITE3_ARCHIVE NAMES libsqlite3.a)
+if(SQLITE3_ARCHIVE)
+  set_target_properties(SQLite::SQLite3 PROPERTIES IMPORTED_LOCATION "${SQLITE3_ARCHIVE}")
+  set_property(TARGET SQLite::SQLite3 APPEND PROPERTY INTERFACE_LINK_LIBRARIES Threads::Threads ${CMAKE_DL_LIBS} m)
+endif()
 find_package(CURL REQUIRED)
 # The game loads libcurl.so.4 itself on its first request: headers only, and the library must
 # be there for requests to work.
@@ -23,6 +30,15 @@ target_include_directories(openal_headers INTERFACE ${OPENAL_INCLUDE_DIRS})
 find_library(OPENAL_RUNTIME NAMES openal HINTS ${OPENAL_LIBRARY_DIRS} REQUIRED)
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+find_library(STB_ARCHIVE NAMES libstb.a HINTS ${STB_LIBRARY_DIRS})
+if(STB_ARCHIVE)
+  # ImGui's own pkg-config entry brings stb along too.
+  foreach(target PkgConfig::STB PkgConfig::IMGUI)
+    get_target_property(libs ${target} INTERFACE_LINK_LIBRARIES)
+    list(TRANSFORM libs REPLACE "^${pkgcfg_lib_STB_stb}$" "${STB_ARCHIVE}")
+    set_property(TARGET ${target} PROPERTY INTERFACE_LINK_LIBRARIES ${libs} m)
+  endforeach()
+endif()
 if(BIKE_BUILD_TESTS)
   find_package(GTest REQUIRED)
   # The HTTP server the network tests talk to (test-only).
