@@ -22,6 +22,13 @@ public:
         Reset(other.get());
     }
 
+    // Assigning a pointer goes through Reset, so the same live target keeps its handle rather
+    // than copying one into a temporary and dropping the old.
+    Ref& operator=(T* target) {
+        Reset(target);
+        return *this;
+    }
+
     T* get() const { return handle_ && handle_->target ? ptr_ : nullptr; }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
