@@ -1,6 +1,6 @@
 #include "platform/audio/detail/OpenAlLibrary.h"
 
-#include <dlfcn.h>
+#include "platform/core/SharedLibrary.h"
 
 namespace engine::openal {
 
@@ -15,19 +15,11 @@ struct Loaded {
 
 Loaded LoadOnce() {
     Loaded loaded;
-    void* handle = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char* why = dlerror();
-        loaded.error = std::string(kLibrary) + " could not be loaded: " + (why ? why : "unknown error");
-        return loaded;
-    }
+    void* handle = OpenSharedLibrary(kLibrary, loaded.error);
+    if (!handle) return loaded;
     bool complete = true;
-#define BIKE_OPENAL_RESOLVE(name)                                                           \
-    loaded.api.name = reinterpret_cast<decltype(loaded.api.name)>(dlsym(handle, #name));   \
-    if (!loaded.api.name && complete) {                                                     \
-        complete = false;                                                                   \
-        loaded.error = std::string(kLibrary) + " has no " #name;                            \
-    }
+#define BIKE_OPENAL_RESOLVE(name) \
+    complete = ResolveSymbol(handle, kLibrary, #name, loaded.api.name, loaded.error) && complete;
     BIKE_OPENAL_FUNCTIONS(BIKE_OPENAL_RESOLVE)
 #undef BIKE_OPENAL_RESOLVE
     // Kept loaded: OpenAL's mixer threads may outlive any one device.
