@@ -127,7 +127,14 @@ void PreparedAudioDeviceCloser::operator()(PreparedAudioDevice* prepared) const 
 
 namespace {
 
-PreparedAudio Prepared() { return PreparedAudio(new PreparedAudioDevice()); }
+// A fresh preparation with OpenAL loaded, or one that says why it is not available.
+PreparedAudio Prepared() {
+    PreparedAudio p(new PreparedAudioDevice());
+    std::string error;
+    p->api = openal::Load(error);
+    if (!p->api) p->failure = "OpenAL is not available (" + error + ")";
+    return p;
+}
 
 // Creates the context on `device`, or closes it and says why not.
 void CreateContext(PreparedAudioDevice& p, ALCdevice* alDevice, const ALCint* attributes, const char* failure) {
@@ -144,12 +151,7 @@ void CreateContext(PreparedAudioDevice& p, ALCdevice* alDevice, const ALCint* at
 
 PreparedAudio AudioSystem::PrepareDevice(const std::string& name) {
     PreparedAudio p = Prepared();
-    std::string error;
-    p->api = openal::Load(error);
-    if (!p->api) {
-        p->failure = "OpenAL is not available (" + error + ")";
-        return p;
-    }
+    if (!p->api) return p;
     ALCdevice* alDevice = p->api->alcOpenDevice(name.empty() ? nullptr : name.c_str());
     if (!alDevice) {
         p->failure = "no sound device could be opened";
@@ -161,12 +163,7 @@ PreparedAudio AudioSystem::PrepareDevice(const std::string& name) {
 
 PreparedAudio AudioSystem::PrepareLoopback(int sampleRate) {
     PreparedAudio p = Prepared();
-    std::string error;
-    p->api = openal::Load(error);
-    if (!p->api) {
-        p->failure = "OpenAL is not available (" + error + ")";
-        return p;
-    }
+    if (!p->api) return p;
     p->loopback = true;
     p->sampleRate = std::clamp(sampleRate, 8000, 192000);
     auto open = p->api->alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") == ALC_TRUE
