@@ -158,6 +158,25 @@ bool MaySpring(const AxisSettings& axis) {
 
 bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+// Bullet's own stops for the axis, its spring off: a soft limit is free inside (its spring acts
+// from outside).
+void SetStops(btGeneric6DofSpring2Constraint& c, int index, const AxisSettings& axis, bool softLimit) {
+    SetStopParameters(c, index, kDefaultStopErp, 0.0f);
+    c.enableSpring(index, false);
+    switch (axis.motion) {
+        case ConfigurableJointMotion::Locked: c.setLimit(index, 0.0f, 0.0f); break;
+        case ConfigurableJointMotion::Free: c.setLimit(index, 1.0f, -1.0f); break;
+        case ConfigurableJointMotion::Limited:
+            if (softLimit) {
+                c.setLimit(index, 1.0f, -1.0f);
+            } else {
+                c.setLimit(index, std::min(axis.lo, axis.hi), std::max(axis.lo, axis.hi));
+                c.setBounce(index, axis.bounce);
+            }
+            break;
+    }
+}
+
 // A plain locked, free or hard-limited axis.
 void SetPlainAxis(btGeneric6DofSpring2Constraint& c, int index, const AxisSettings& axis, PushedAxis& pushed) {
     const bool limited = axis.motion == ConfigurableJointMotion::Limited;
@@ -165,16 +184,7 @@ void SetPlainAxis(btGeneric6DofSpring2Constraint& c, int index, const AxisSettin
         (!limited || (SameBits(pushed.lo, axis.lo) && SameBits(pushed.hi, axis.hi) && SameBits(pushed.bounce, axis.bounce)))) {
         return;
     }
-    SetStopParameters(c, index, kDefaultStopErp, 0.0f);
-    c.enableSpring(index, false);
-    switch (axis.motion) {
-        case ConfigurableJointMotion::Locked: c.setLimit(index, 0.0f, 0.0f); break;
-        case ConfigurableJointMotion::Free: c.setLimit(index, 1.0f, -1.0f); break;
-        case ConfigurableJointMotion::Limited:
-            c.setLimit(index, std::min(axis.lo, axis.hi), std::max(axis.lo, axis.hi));
-            c.setBounce(index, axis.bounce);
-            break;
-    }
+    SetStops(c, index, axis, false);
     pushed = {true, axis.motion, axis.lo, axis.hi, axis.bounce};
 }
 
@@ -213,20 +223,7 @@ void ConfigureAxis(btGeneric6DofSpring2Constraint& c, int index, const AxisSetti
         SetImplicitSpring(c, index, spring.stiffness, spring.damping, rest(), effectiveMass, dt);
         return;
     }
-    SetStopParameters(c, index, kDefaultStopErp, 0.0f);
-    c.enableSpring(index, false);
-    switch (axis.motion) {
-        case ConfigurableJointMotion::Locked: c.setLimit(index, 0.0f, 0.0f); break;
-        case ConfigurableJointMotion::Free: c.setLimit(index, 1.0f, -1.0f); break;
-        case ConfigurableJointMotion::Limited:
-            if (softLimit) {
-                c.setLimit(index, 1.0f, -1.0f);
-            } else {
-                c.setLimit(index, std::min(axis.lo, axis.hi), std::max(axis.lo, axis.hi));
-                c.setBounce(index, axis.bounce);
-            }
-            break;
-    }
+    SetStops(c, index, axis, softLimit);
     // A drive inside a hard limit shares the axis with the limit's row: Bullet's own spring.
     if (!sprung) return;
     Cap(spring, effectiveMass, dt);
