@@ -67,6 +67,7 @@ void StepRecorder::PreTick(btDynamicsWorld* world, btScalar) {
 BulletMirror::BulletMirror(btDiscreteDynamicsWorld& source) {
     world_ = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher_, &broadphase_, &solver_, &configuration_);
     world_->setGravity(source.getGravity());
+    world_->setForceUpdateAllAabbs(source.getForceUpdateAllAabbs());
     static_cast<btContactSolverInfoData&>(world_->getSolverInfo()) = source.getSolverInfo();
     world_->getPairCache()->setOverlapFilterCallback(source.getPairCache()->getOverlapFilterCallback());
     auto* sourceDispatcher = static_cast<btCollisionDispatcher*>(source.getDispatcher());
