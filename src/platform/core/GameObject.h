@@ -9,6 +9,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/ObjectLayer.h"
 #include "platform/core/Transform.h"
 
 namespace engine {
@@ -92,7 +93,7 @@ public:
 
     std::string name;
     std::string tag = "Untagged";
-    int layer = 0;
+    ObjectLayer layer = 0;
 
     // Creates an object in the scene being built, else the active scene.
     static GameObject* Create(std::string name, Transform* parent = nullptr);

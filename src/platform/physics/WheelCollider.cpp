@@ -94,7 +94,7 @@ void WheelCollider::PreStep(detail::WorldState& world, float dt) {
     const glm::vec3 up = t.up();
     const glm::vec3 mount = t.TransformPoint(center);
     detail::QueryFilter filter;
-    filter.layerMask = detail::Settings().collides[static_cast<std::size_t>(std::clamp(gameObject().layer, 0, 31))];
+    filter.layerMask = detail::Settings().collides[static_cast<std::size_t>(std::clamp(gameObject().layer.value(), 0, 31))];
     filter.hitTriggers = false;
     filter.ignoreBody = body;
     detail::QueryHit ground;

@@ -13,6 +13,9 @@ struct GlobalSettings {
     bool queriesHitTriggers = true;
     std::array<std::uint32_t, 32> collides;  // bit j of row i: layer i collides with layer j
     unsigned version = 1;
+    // Work whose inputs did not change since the step before is skipped. Tests turn this off to
+    // show the skipping path ends where working everything out again every step does.
+    bool skipUnchanged = true;
 
     GlobalSettings() { collides.fill(0xFFFFFFFFu); }
     // Layers that collide with any of the layers in `layerSet`.

@@ -23,6 +23,8 @@ namespace {
 
 std::uint32_t LayerBit(int layer) { return 1u << static_cast<unsigned>(layer); }
 
+int LayerOf(const Collider& c) { return std::clamp(c.gameObject().layer.value(), 0, 31); }
+
 // A collider placed on its own follows its transform chain: any change to it must be seen.
 void WatchChain(Transform& t) {
     for (Transform* p = &t; p; p = p->parent()) p->Watch();
@@ -99,7 +101,7 @@ void WorldState::Place(Collider& c) {
     Rigidbody* body = BodyFor(c);
     const Placement want = WantedPlacement(c, body);
     BuildShapeIfNeeded(c);
-    s.layer = std::clamp(c.gameObject().layer, 0, 31);
+    s.layer = LayerOf(c);
     s.body = want == Placement::BodyChild || want == Placement::Trigger ? body : nullptr;
     s.placement = want;
     if (want == Placement::BodyChild) {
@@ -183,8 +185,13 @@ void WorldState::ScanForChanges() {
         strayCheckEngine = engine;
         strayCheckVersion = engine ? engine->sceneMembershipVersion() : 0;
     }
+    // A collider's filter data is out of date only after some object's layer changed: every
+    // placement since the last look took the layer as it stands.
+    const unsigned long long layerChanges = ObjectLayer::changes();
+    if (layerChanges == layerChangesSeen && Settings().skipUnchanged) return;
+    layerChangesSeen = layerChanges;
     for (Collider* c : colliders) {
-        if (c->state().layer != std::clamp(c->gameObject().layer, 0, 31)) dirty = true;
+        if (c->state().layer != LayerOf(*c)) dirty = true;
     }
 }
 
@@ -198,7 +205,7 @@ void WorldState::Sync() {
         const Placement want = WantedPlacement(*c, body);
         const Rigidbody* wantBody = want == Placement::BodyChild || want == Placement::Trigger ? body : nullptr;
         const bool stale = s.shapeDirty || s.builtScale != ShapeScale(c->transform()) ||
-                           s.layer != std::clamp(c->gameObject().layer, 0, 31);
+                           s.layer != LayerOf(*c);
         if (want == s.placement && wantBody == s.body && !stale) continue;
         Unplace(*c);
         Place(*c);

@@ -44,6 +44,7 @@ struct WorldState {
     const Engine* strayCheckEngine = nullptr;  // engine and scene membership version at the last stray check
     unsigned long long strayCheckVersion = 0;
     unsigned long long watchedChangeSeen = 0;  // Transform::latestWatchedChange() at the last pose sync
+    unsigned long long layerChangesSeen = ~0ull;  // ObjectLayer::changes() at the last layer scan
     glm::vec3 gravity{0.0f};
 
     // Once per step: objects moved to another scene, layers changed by game code.
