@@ -15,6 +15,7 @@
 #include "platform/render/RenderModule.h"
 #include "platform/render/UiFonts.h"
 #include "platform/render/Window.h"
+#include "platform/store/DataFolder.h"
 #include "platform/ui/ButtonLookup.h"
 #include "platform/ui/UiDraw.h"
 #include "platform/ui/UiModule.h"
@@ -82,7 +83,7 @@ int RunWindowed(Engine& engine, const LaunchOptions& options, InputScriptPlayer*
     int uiOverlay = AddOverlay(0, DrawUi);
     if (openedWindow) {
         // Only a screenshot reads frames back.
-        engine.AddModule<RenderModule>(std::move(openedWindow)).SetFramesReadable(!options.screenshot.empty());
+        engine.AddModule<RenderModule>(std::move(openedWindow), DataFolder::Path()).SetFramesReadable(!options.screenshot.empty());
     }
     int code = RunWindowLoop(engine, w);
     RemoveOverlay(uiOverlay);

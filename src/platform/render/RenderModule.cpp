@@ -73,11 +73,13 @@ void RenderModule::Impl::WarmUpStep() {
     ++warmStage;
 }
 
-RenderModule::RenderModule(std::unique_ptr<Window> window) : impl_(std::make_unique<Impl>()) {
+RenderModule::RenderModule(std::unique_ptr<Window> window, const std::filesystem::path& programFolder)
+    : impl_(std::make_unique<Impl>()) {
     impl_->window = std::move(window);
+    const std::filesystem::path uiProgram = programFolder.empty() ? programFolder : programFolder / "ui-program.bin";
     if (!impl_->window || !impl_->window->isOpen()) {
         impl_->error = "the renderer needs an open window";
-    } else if (!impl_->ui.Init(*impl_->window, impl_->error)) {
+    } else if (!impl_->ui.Init(*impl_->window, uiProgram, impl_->error)) {
         impl_->error = "UI: " + impl_->error;
     } else {
         impl_->ready = true;
@@ -135,6 +137,7 @@ bool RenderModule::sceneWarmedUp() const {
     return impl_->warmStage == kWarmDone && impl_->scene.programsReady() && impl_->target.sceneReady();
 }
 const RenderStats& RenderModule::stats() const { return impl_->scene.stats(); }
+bool RenderModule::uiProgramFromBinary() const { return impl_->ui.programFromBinary(); }
 
 bool RenderModule::ReadFrame(std::vector<unsigned char>& rgba, int& width, int& height) const {
     if (!impl_->ready || impl_->frames == 0 || !impl_->lastFrameReadable) return false;

@@ -2,6 +2,7 @@
 // Draws each engine frame into the window: the 3D scene, then the overlays (HUD, UI),
 // then presents. Only windowed runs add it; headless runs never touch OpenGL.
 // It owns the window so that GL objects are freed while their context still exists.
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,7 +17,9 @@ class Window;
 class RenderModule : public EngineModule {
 public:
     // `window` must be open. Check ready() afterwards: false when GL setup failed.
-    explicit RenderModule(std::unique_ptr<Window> window);
+    // `programFolder`, when set, keeps the driver binaries of the programs the first frame
+    // needs, so a later start skips compiling them.
+    explicit RenderModule(std::unique_ptr<Window> window, const std::filesystem::path& programFolder = {});
     ~RenderModule() override;
 
     void Render() override;
@@ -29,6 +32,8 @@ public:
     // variants) has been built: by the warm-up in the frames after the first, or by drawing it.
     bool sceneWarmedUp() const;
     const RenderStats& stats() const;
+    // Whether the UI's program came from a kept driver binary rather than a compile.
+    bool uiProgramFromBinary() const;
 
     // On (the default), every frame goes through the renderer's own framebuffer and stays
     // readable. Off, frames without the 3D scene are drawn straight into the window, which

@@ -1,7 +1,6 @@
 #include "platform/render/UiLayer.h"
 
 #include <SDL2/SDL.h>
-#include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <fmt/format.h>
 #include <imgui.h>
@@ -16,7 +15,7 @@ namespace engine {
 
 UiLayer::~UiLayer() { Shutdown(); }
 
-bool UiLayer::Init(Window& window, std::string& error) {
+bool UiLayer::Init(Window& window, const std::filesystem::path& programBinary, std::string& error) {
     Shutdown();
     IMGUI_CHECKVERSION();
     // Built beside the window when it was started for this display, else here.
@@ -33,8 +32,8 @@ bool UiLayer::Init(Window& window, std::string& error) {
         fonts_.reset();
         return false;
     }
-    if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
-        error = "the ImGui OpenGL 3 backend did not start";
+    if (!renderer_.Init(programBinary, error)) {
+        error = "the UI renderer did not start: " + error;
         ImGui_ImplSDL2_Shutdown();
         ImGui::DestroyContext();
         fonts_.reset();
@@ -49,7 +48,7 @@ bool UiLayer::Init(Window& window, std::string& error) {
 void UiLayer::Shutdown() {
     if (!ready_) return;
     if (window_) window_->SetUiEventHook({});
-    ImGui_ImplOpenGL3_Shutdown();
+    renderer_.Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
     fonts_.reset();  // the context only borrowed it
@@ -59,14 +58,13 @@ void UiLayer::Shutdown() {
 
 void UiLayer::Frame() {
     if (!ready_) return;
-    ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     // An overlay that threw may have left windows open; close them so Render() stays valid.
     overlays::DrawAll([] { ImGui::ErrorCheckEndFrameRecover(nullptr); });
     ImGui::Render();
     ImDrawData* data = ImGui::GetDrawData();
-    ImGui_ImplOpenGL3_RenderDrawData(data);
+    renderer_.Draw(data);
     drawCalls_ = 0;
     triangles_ = data ? data->TotalIdxCount / 3 : 0;
     for (int i = 0; data && i < data->CmdListsCount; ++i) drawCalls_ += data->CmdLists[i]->CmdBuffer.Size;
