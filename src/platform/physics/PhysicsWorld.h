@@ -46,7 +46,7 @@ public:
     // Queries; colliders at or under ignoreRoot (if given) are left out.
     bool Raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit* hit, float maxDistance, int layerMask,
                  QueryTriggerInteraction triggers, const Transform* ignoreRoot);
-    // `exact` solves boxes, spheres and capsules outright, where Bullet's sweep stops up to
+    // `exact` solves boxes, spheres, capsules and meshes outright, where Bullet's sweep stops up to
     // millimetres short, for a fraction of the cost. Game code keeps Bullet's answers (the AI's
     // steering was tuned on them); the camera's clearance, which nothing simulated reads, does not.
     bool SphereCast(glm::vec3 origin, float radius, glm::vec3 direction, RaycastHit* hit, float maxDistance,

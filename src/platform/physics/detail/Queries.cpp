@@ -14,6 +14,7 @@
 #include "platform/physics/detail/Link.h"
 #include "platform/physics/detail/ShapeCasts.h"
 #include "platform/physics/detail/ShapeOverlaps.h"
+#include "platform/physics/detail/TriangleCasts.h"
 #include "platform/physics/detail/WorldState.h"
 
 namespace engine::detail {
@@ -351,9 +352,6 @@ bool ExactSphereSweepClosest(WorldState& world, float radius, glm::vec3 origin, 
     if (!(length > 0.0f)) return false;
     const SweepOptions options;
     SweepCallback cb(filter, options, unitDirection, length);
-    const btSphereShape probe(radius);
-    const btTransform fromPose(btQuaternion::getIdentity(), ToBt(origin));
-    const btTransform toPose(btQuaternion::getIdentity(), ToBt(origin + unitDirection * length));
     const CastRay ray(ToBt(origin), ToBt(unitDirection), length);
     WalkAlongRay(world, ray, radius, [&](btCollisionObject& object, btScalar reach) {
         if (!filter.AcceptsObject(&object)) return reach;
@@ -365,10 +363,22 @@ bool ExactSphereSweepClosest(WorldState& world, float radius, glm::vec3 origin, 
                 cb.Offer(c, h, origin, radius);
             }
         };
-        if (!ForEachExactCollider(object, filter, cast)) {
-            btCollisionWorld::objectQuerySingle(&probe, fromPose, toPose, &object, object.getCollisionShape(),
-                                                object.getWorldTransform(), cb, 0);
+        if (ForEachExactCollider(object, filter, cast)) return cb.m_closestHitFraction * length;
+        btCollisionShape* shape = object.getCollisionShape();
+        if (shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+            Collider* c = ColliderAtHit(&object, nullptr);
+            if (!c || !filter.Accepts(*c)) return reach;
+            ShapeCastHit h;
+            const CastOutcome outcome = CastSphereMesh(static_cast<btBvhTriangleMeshShape&>(*shape), object.getWorldTransform(),
+                                                       ray.from, ray.direction, radius, cb.m_closestHitFraction * length, h);
+            if (outcome == CastOutcome::Hit) cb.Offer(c, h, origin, radius);
+            if (outcome != CastOutcome::Unsupported) return cb.m_closestHitFraction * length;
         }
+        // Compound meshes and the rest: Bullet's own sweep of this one object.
+        const btSphereShape probe(radius);
+        const btTransform fromPose(btQuaternion::getIdentity(), ToBt(origin));
+        const btTransform toPose(btQuaternion::getIdentity(), ToBt(origin + unitDirection * length));
+        btCollisionWorld::objectQuerySingle(&probe, fromPose, toPose, &object, shape, object.getWorldTransform(), cb, 0);
         return cb.m_closestHitFraction * length;
     });
     if (!cb.found) return false;

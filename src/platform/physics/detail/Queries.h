@@ -53,8 +53,9 @@ bool SweepClosest(WorldState& world, const btConvexShape& shape, const Pose& fro
                   const QueryFilter& filter, const SweepOptions& options, QueryHit& out);
 
 // The same for a sphere of `radius` centred on `origin`, with the default options, solved
-// exactly against boxes (edges rounded by the margin, as contacts meet them), spheres and
-// capsules, where Bullet's sweep stops up to millimetres short; others are left to Bullet.
+// exactly against boxes (edges rounded by the margin, as contacts meet them), spheres,
+// capsules and triangle meshes (triangles grown by the mesh's margin), where Bullet's sweep
+// stops up to millimetres short; meshes in compound bodies are left to Bullet.
 bool ExactSphereSweepClosest(WorldState& world, float radius, glm::vec3 origin, glm::vec3 unitDirection, float length,
                              const QueryFilter& filter, QueryHit& out);
 
