@@ -63,12 +63,11 @@ void CameraBrain::OnDisable() {
     std::erase_if(Registry(), [this](const Ref<CameraBrain>& r) { return !r || r.get() == this; });
 }
 
-std::vector<CameraBrain*> CameraBrain::ActiveBrains() {
+void CameraBrain::ActiveBrains(std::vector<CameraBrain*>& out) {
     auto& brains = Registry();
     std::erase_if(brains, [](const Ref<CameraBrain>& r) { return !r || r->IsDestroying(); });
-    std::vector<CameraBrain*> out;
+    out.clear();
     for (const auto& r : brains) out.push_back(r.get());
-    return out;
 }
 
 }  // namespace engine

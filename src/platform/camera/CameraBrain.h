@@ -38,7 +38,9 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    static std::vector<CameraBrain*> ActiveBrains();
+    // Fills `out` with the brains on enabled components (a list the caller keeps, so that a
+    // fixed step allocates nothing).
+    static void ActiveBrains(std::vector<CameraBrain*>& out);
 
 private:
     Transform* ResolveTarget();

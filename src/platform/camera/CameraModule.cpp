@@ -7,14 +7,16 @@
 namespace engine {
 
 void CameraModule::FixedStep(float dt) {
-    for (CameraBrain* brain : CameraBrain::ActiveBrains()) {
+    CameraBrain::ActiveBrains(brains_);
+    for (CameraBrain* brain : brains_) {
         if (brain->updatesInFixedStep()) detail::Guarded("camera brain", [&] { brain->ManualUpdate(dt); });
     }
 }
 
 void CameraModule::AfterLateUpdate() {
     float dt = Time::deltaTime();
-    for (CameraBrain* brain : CameraBrain::ActiveBrains()) {
+    CameraBrain::ActiveBrains(brains_);
+    for (CameraBrain* brain : brains_) {
         if (!brain->updatesInFixedStep()) detail::Guarded("camera brain", [&] { brain->ManualUpdate(dt); });
     }
 }

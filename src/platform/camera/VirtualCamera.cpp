@@ -39,7 +39,7 @@ glm::vec3 VirtualCamera::GoalPosition() const {
         case BindingMode::LockToTargetWithWorldUp:
             break;
     }
-    return follow->position() + AngleAxis(EulerYaw(follow->rotation()), {0.0f, 1.0f, 0.0f}) * followOffset;
+    return follow->position() + YawRotation(follow->rotation()) * followOffset;
 }
 
 void VirtualCamera::UpdateCameraState(float dt) {

@@ -47,9 +47,21 @@ struct EulerTerms {
     }
     double Pitch() const { return std::atan2(-2.0 * (y * z - w * x), cosPitch); }  // -r12 is sin(pitch)
     double Yaw() const {
-        if (cosPitch > 1e-7) return std::atan2(2.0 * (x * z + w * y), 1.0 - 2.0 * (x * x + y * y));
+        double s = 0;
+        double c = 0;
+        YawTerms(s, c);
+        return std::atan2(s, c);
+    }
+    // Multiples of the yaw's sine and cosine.
+    void YawTerms(double& s, double& c) const {
+        if (cosPitch > 1e-7) {
+            s = 2.0 * (x * z + w * y);
+            c = 1.0 - 2.0 * (x * x + y * y);
+            return;
+        }
         // Gimbal lock: only yaw - roll (or yaw + roll) is defined; put it all in yaw.
-        return std::atan2(-2.0 * (x * z - w * y), 1.0 - 2.0 * (y * y + z * z));
+        s = -2.0 * (x * z - w * y);
+        c = 1.0 - 2.0 * (y * y + z * z);
     }
     double w, x, y, z, r10, r11, cosPitch;
 };
@@ -65,6 +77,19 @@ glm::vec3 EulerAngles(glm::quat qf) {
 float EulerPitch(glm::quat q) { return Wrap360(EulerTerms(q).Pitch() * kRadToDeg); }
 
 float EulerYaw(glm::quat q) { return Wrap360(EulerTerms(q).Yaw() * kRadToDeg); }
+
+glm::quat YawRotation(glm::quat q) {
+    double s = 0;
+    double c = 0;
+    EulerTerms(q).YawTerms(s, c);
+    const double length = std::hypot(s, c);
+    if (!(length > 0.0)) return glm::quat(1, 0, 0, 0);  // atan2(0, 0) is no turn
+    // Half the angle from its cosine, its sign from the sine.
+    const double cosine = c / length;
+    const double halfCos = std::sqrt(std::max(0.0, (1.0 + cosine) * 0.5));
+    const double halfSin = std::copysign(std::sqrt(std::max(0.0, (1.0 - cosine) * 0.5)), s);
+    return glm::quat(static_cast<float>(halfCos), 0.0f, static_cast<float>(halfSin), 0.0f);
+}
 
 glm::quat AngleAxis(float deg, glm::vec3 axis) {
     const float len = glm::length(axis);

@@ -16,6 +16,9 @@ glm::vec3 EulerAngles(glm::quat q);
 // EulerAngles(q).x and .y alone, to the bit, for the price of one angle.
 float EulerPitch(glm::quat q);
 float EulerYaw(glm::quat q);
+// The turn about the world's up axis by q's yaw: AngleAxis(EulerYaw(q), up) as a rotation (to
+// float rounding, maybe of the opposite sign), without the trigonometry.
+glm::quat YawRotation(glm::quat q);
 
 // Rotation of deg degrees about axis (need not be normalised; a zero axis gives identity).
 glm::quat AngleAxis(float deg, glm::vec3 axis);

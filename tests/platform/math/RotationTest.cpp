@@ -99,6 +99,23 @@ TEST(Rotation, GimbalLockReadsBackFiniteAndEquivalent) {
     }
 }
 
+TEST(Rotation, YawRotationTurnsAsTheYawAboutUp) {
+    // Every heading, pitched up to and past vertical, rolled, and at gimbal lock.
+    for (float pitch : {0.0f, 30.0f, -60.0f, 89.9999f, 90.0f, -90.0f, 120.0f}) {
+        for (float yaw = -180.0f; yaw <= 540.0f; yaw += 22.5f) {
+            for (float roll : {0.0f, 45.0f, 300.0f}) {
+                const glm::quat q = Euler(pitch, yaw + 0.3f, roll);
+                const glm::quat want = AngleAxis(EulerYaw(q), kUp);
+                const glm::quat got = YawRotation(q);
+                EXPECT_NEAR(glm::length(got), 1.0f, 1e-6f);
+                const glm::vec3 offset(1.5f, 2.4f, -6.5f);
+                EXPECT_TRUE(VecNear(got * offset, want * offset, 2e-5f)) << pitch << "," << yaw << "," << roll;
+            }
+        }
+    }
+    EXPECT_TRUE(SameRotation(YawRotation(glm::quat(1, 0, 0, 0)), glm::quat(1, 0, 0, 0)));
+}
+
 TEST(Rotation, LookRotationAndFromTo) {
     EXPECT_TRUE(SameRotation(LookRotation(kForward), glm::quat(1, 0, 0, 0)));
     EXPECT_TRUE(SameRotation(LookRotation(kRight), Euler(0, 90, 0)));
