@@ -5,7 +5,10 @@
 namespace TarvelScripts {
 
 std::optional<glm::quat> HeldBodyRotation(const BodyOrientationInput& in) {
-    const glm::vec3 e = engine::EulerAngles(in.current);
+    return HeldBodyRotation(in, engine::EulerAngles(in.current));
+}
+
+std::optional<glm::quat> HeldBodyRotation(const BodyOrientationInput& in, glm::vec3 e) {
     if (!in.freestyle) return engine::Euler(e.x, e.y, in.roll);
     if (in.stuntMode) return std::nullopt;
     if (in.airborne) {

@@ -19,5 +19,7 @@ struct BodyOrientationInput {
 // Set outright it keeps pitch and heading and replaces the roll; eased in the air it also
 // levels the pitch, slowly, and on the ground it eases ten times faster.
 std::optional<glm::quat> HeldBodyRotation(const BodyOrientationInput& in);
+// The same, for a caller that has already read `in.current` back as EulerAngles.
+std::optional<glm::quat> HeldBodyRotation(const BodyOrientationInput& in, glm::vec3 currentEuler);
 
 }  // namespace TarvelScripts

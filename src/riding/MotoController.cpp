@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include <fmt/format.h>
@@ -77,17 +78,18 @@ engine::Routine MotoController::GearChange(float time) {
     changeGear = true;
 }
 
-float MotoController::GroundConformity(bool on) {
-    if (on) groundZ = transform().eulerAngles().z;
+float MotoController::GroundConformity(bool on) { return KeepGroundRoll(on, transform().eulerAngles().z); }
+
+float MotoController::KeepGroundRoll(bool on, float roll) {
+    if (on) groundZ = roll;
     return groundZ;
 }
 
 float MotoController::GetPitchAngle() const { return FoldPitch(engine::EulerPitch(transform().localRotation())); }
 
-void MotoController::SteerFrontWheel(engine::Rigidbody* wheel, engine::ConfigurableJoint* joint, float steerDeg,
-                                     glm::vec3 bodyEuler) {
+void MotoController::SteerFrontWheel(engine::Rigidbody* wheel, engine::ConfigurableJoint* joint, glm::quat steered) {
     if (!wheel) return;
-    wheel->SetRotation(engine::Euler(bodyEuler.x, bodyEuler.y + steerDeg, 0.0f));
+    wheel->SetRotation(steered);
     if (joint) joint->SetAxis({1.0f, 0.0f, 0.0f});
 }
 
@@ -95,11 +97,12 @@ void MotoController::PlaceVisualWheel(engine::GameObject* visual, engine::GameOb
                                       float heading) {
     if (!visual || !physics) return;
     engine::Transform& t = visual->transform();
-    t.SetPosition(physics->transform().position());
+    const glm::vec3 position = physics->transform().position();
     xQuat = std::sin(heading * engine::Mathf::Deg2Rad);
     zQuat = std::cos(heading * engine::Mathf::Deg2Rad);
     const float tilt = customSteerAxis * -axisAngle;
-    t.SetRotation(engine::Euler(xQuat * tilt, steerDeg, zQuat * tilt));
+    // One write for both: the pose is the same as placing and then turning it.
+    t.SetPositionAndRotation(position, engine::Euler(xQuat * tilt, steerDeg, zQuat * tilt));
     if (t.childCount() > 0 && motoGeometry.rPhysicsWheel) {
         t.GetChild(0)->SetLocalRotation(motoGeometry.rPhysicsWheel->transform().rotation());
     }
@@ -120,14 +123,19 @@ void MotoController::FixedUpdate() {
     if (!body) return;
     const float dt = engine::Time::fixedDeltaTime();
     engine::Transform& self = transform();
-    const float speed = glm::length(body->velocity());
-    const glm::vec3 bodyEuler = self.eulerAngles();
+    const glm::vec3 velocity = body->velocity();
+    const float speed = glm::length(velocity);
+    // Read back once: the step's angles come from this rotation until the held one replaces it.
+    const glm::quat bodyRotation = self.rotation();
+    const glm::vec3 bodyEuler = engine::EulerAngles(bodyRotation);
     const float steerDeg = customSteerAxis * steerAngle.Evaluate(speed);
 
     // 1-2. Front wheels follow the steering.
-    SteerFrontWheel(fWheelRb.get(), fPhysicsWheelConfigJoint.get(), steerDeg, bodyEuler);
-    if (motoGeometry.HasSecondaryPair()) {
-        SteerFrontWheel(secondaryFWheelRb.get(), secondaryFPhysicsWheelConfigJoint.get(), steerDeg, bodyEuler);
+    engine::Rigidbody* secondaryFront = motoGeometry.HasSecondaryPair() ? secondaryFWheelRb.get() : nullptr;
+    if (fWheelRb || secondaryFront) {
+        const glm::quat steered = engine::Euler(bodyEuler.x, bodyEuler.y + steerDeg, 0.0f);
+        SteerFrontWheel(fWheelRb.get(), fPhysicsWheelConfigJoint.get(), steered);
+        SteerFrontWheel(secondaryFront, secondaryFPhysicsWheelConfigJoint.get(), steered);
     }
 
     // 3-4. Automatic gear; each change cuts the drive for 0.15 s.
@@ -144,7 +152,7 @@ void MotoController::FixedUpdate() {
     in.acceleration = customAccelerationAxis;
     in.wheelie = wheelieInput;
     in.speed = speed;
-    in.forwardSpeed = self.InverseTransformDirection(body->velocity()).z;
+    in.forwardSpeed = self.InverseTransformDirection(velocity).z;
     in.airborne = isAirborne;
     const DriveOutput drive = ComputeDrive(in, engineSettings, wheelieSpeedLimit);
     currentThrottle_ = drive.currentThrottle;
@@ -188,13 +196,16 @@ void MotoController::FixedUpdate() {
     // 20. Body orientation.
     BodyOrientationInput pose;
     pose.current = self.rotation();
-    pose.roll = turnLeanAmount + GroundConformity(groundConformity);
+    // Nothing above turns the body itself unless it is wired as one of its own wheels.
+    const glm::vec3 currentEuler =
+        std::memcmp(&pose.current, &bodyRotation, sizeof bodyRotation) == 0 ? bodyEuler : engine::EulerAngles(pose.current);
+    pose.roll = turnLeanAmount + KeepGroundRoll(groundConformity, currentEuler.z);
     pose.freestyle = airTimeSettings.freestyle;
     pose.stuntMode = stuntMode;
     pose.airborne = isAirborne;
     pose.dt = dt;
     pose.groundSnapSensitivity = airTimeSettings.groundSnapSensitivity;
-    if (auto held = HeldBodyRotation(pose)) {
+    if (auto held = HeldBodyRotation(pose, currentEuler)) {
         body->SetRotation(*held);
         // A roll set outright also stops the body rolling; a roll rate left in the body would
         // turn it away from the held roll within every step and shake the wheels.

@@ -110,10 +110,12 @@ public:
     void Update() override;
 
 private:
-    void SteerFrontWheel(engine::Rigidbody* wheel, engine::ConfigurableJoint* joint, float steerDeg, glm::vec3 bodyEuler);
+    void SteerFrontWheel(engine::Rigidbody* wheel, engine::ConfigurableJoint* joint, glm::quat steered);
     void PlaceVisualWheel(engine::GameObject* visual, engine::GameObject* physics, float steerDeg, float heading);
     void DampWheel(engine::Rigidbody* wheel, glm::vec2 friction);
     void ApplyGameRules(float speed);
+    // GroundConformity with the body's current roll already read.
+    float KeepGroundRoll(bool on, float roll);
 
     float currentThrottle_ = 0.0f;
 };
