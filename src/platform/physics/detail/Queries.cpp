@@ -243,6 +243,153 @@ void WalkAlongRay(WorldState& world, const CastRay& ray, btScalar grow, Visit&& 
     }
 }
 
+bool IsTriangleMesh(const btCollisionShape& shape) {
+    const int type = shape.getShapeType();
+    return type == TRIANGLE_MESH_SHAPE_PROXYTYPE || type == SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE;
+}
+
+// Objects whose nearest hit by a ray does not hang on how far a nearer hit has cut the ray
+// short: exact casts, and Bullet's triangle meshes (their tree is walked over the whole ray and
+// each triangle's hit found alone).
+bool HitStandsAlone(const btCollisionObject& object) {
+    const btCollisionShape* shape = object.getCollisionShape();
+    return !shape || shape->getShapeType() == EMPTY_SHAPE_PROXYTYPE || HasExactCast(*shape) ||
+           IsExactCompound(object) || IsTriangleMesh(*shape);
+}
+
+// The closest hit of a ray along a column of the world, from the still objects kept near it
+// and the mobile objects, each tested alone. WalkAlongRay's answer is the hit nearest of all
+// unless two hits lie so close that the order it visits objects in, or the reach left when it
+// comes to one, picks between them: those rays, and rays off any column, are left to the walk
+// (false). Otherwise true, with the walk's own answer in `cb`.
+bool NearbyRayClosest(WorldState& world, const CastRay& ray, const btTransform& fromPose, const btTransform& toPose,
+                      const QueryFilter& filter, RayCallback& cb) {
+    const btVector3 to = ray.from + ray.direction * ray.length;
+    const std::vector<btCollisionObject*>* still =
+        world.stillRegions.Near(world.broadphase, std::min(ray.from.x(), to.x()), std::min(ray.from.z(), to.z()),
+                                std::max(ray.from.x(), to.x()), std::max(ray.from.z(), to.z()));
+    if (!still) return false;
+
+    struct Candidate {
+        btCollisionObject* object;
+        btScalar enter;  // where the ray enters its tree leaf, as the walk finds it
+    };
+    thread_local std::vector<Candidate> candidates;
+    candidates.clear();
+    auto gather = [&](btCollisionObject* object) {
+        const auto* proxy = static_cast<const btDbvtProxy*>(object->getBroadphaseHandle());
+        btScalar enter = 0;
+        if (proxy && proxy->leaf &&
+            RayMeetsAabb(ray, proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs(), 0, ray.length, enter)) {
+            candidates.push_back({object, enter});
+        }
+    };
+    for (btCollisionObject* object : *still) gather(object);
+    // Mobile objects: those moving sit in the broadphase's tree of moving objects, with still
+    // ones moved of late (kept near the column already); those at rest in the other tree.
+    thread_local std::vector<const btDbvtNode*> nodes;
+    nodes.clear();
+    if (world.broadphase.m_sets[0].m_root) nodes.push_back(world.broadphase.m_sets[0].m_root);
+    while (!nodes.empty()) {
+        const btDbvtNode* node = nodes.back();
+        nodes.pop_back();
+        btScalar enter = 0;
+        if (!RayMeetsAabb(ray, node->volume.Mins(), node->volume.Maxs(), 0, ray.length, enter)) continue;
+        if (node->isinternal()) {
+            nodes.push_back(node->childs[0]);
+            nodes.push_back(node->childs[1]);
+            continue;
+        }
+        const auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
+        if (TrackedBroadphase::IsMobile(proxy)) {
+            candidates.push_back({static_cast<btCollisionObject*>(proxy->m_clientObject), enter});
+        }
+    }
+    for (btCollisionObject* object : world.stillRegions.Mobile(world.broadphase, world.world)) {
+        if (static_cast<const btDbvtProxy*>(object->getBroadphaseHandle())->stage == btDbvtBroadphase::STAGECOUNT) {
+            gather(object);
+        }
+    }
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Candidate& a, const Candidate& b) { return a.enter < b.enter; });
+
+    // Rounding puts a hit at most this far before the leaf holding its shape.
+    const btScalar scale = std::max({std::abs(ray.from.x()), std::abs(ray.from.y()), std::abs(ray.from.z())});
+    const btScalar slack = btScalar(0.1) + btScalar(1e-5) * (scale + ray.length);
+    const btScalar length = cb.length;
+
+    btScalar best = 1;    // the nearest hit's fraction of the ray, and the next one's
+    btScalar second = 1;
+    bool tie = false;
+    const Candidate* winner = nullptr;
+    Collider* winnerCollider = nullptr;
+    ShapeCastHit winnerCast;
+    winnerCast.normal.setValue(0, 0, 0);
+    bool winnerExact = false;
+    RayCallback winnerBullet(filter, cb.origin, cb.direction, cb.length);
+    auto consider = [&](btScalar fraction) {
+        if (!(fraction < best)) {
+            if (fraction == best && best < 1) tie = true;
+            second = std::min(second, fraction);
+            return false;
+        }
+        second = best;
+        best = fraction;
+        tie = false;
+        return true;
+    };
+    std::size_t i = 0;
+    for (; i < candidates.size(); ++i) {
+        const Candidate& k = candidates[i];
+        if (k.enter > best * length + slack) break;  // nothing further can come nearer
+        btCollisionObject& object = *k.object;
+        if (!filter.AcceptsObject(&object)) continue;
+        if (!HitStandsAlone(object)) return false;
+        auto cast = [&](const btCollisionShape& shape, const btTransform& pose, Collider* c) {
+            ShapeCastHit h;
+            if (CastAgainstShape(shape, pose, ray.from, ray.direction, 0, ray.length, h) == CastOutcome::Hit &&
+                consider(h.t / length)) {
+                winner = &k;
+                winnerCollider = c;
+                winnerCast = h;
+                winnerExact = true;
+            }
+        };
+        if (ForEachExactCollider(object, filter, cast)) continue;
+        RayCallback own(filter, cb.origin, cb.direction, cb.length);
+        btCollisionWorld::rayTestSingle(fromPose, toPose, &object, object.getCollisionShape(), object.getWorldTransform(),
+                                        own);
+        if (own.hasHit() && consider(own.m_closestHitFraction)) {
+            winner = &k;
+            winnerExact = false;
+            winnerBullet.m_closestHitFraction = own.m_closestHitFraction;
+            winnerBullet.m_collisionObject = own.m_collisionObject;
+            winnerBullet.hit = own.hit;
+        }
+    }
+    // What was not tested lies beyond the slack, but must still be a kind tested alone.
+    for (; i < candidates.size(); ++i) {
+        const btCollisionObject& object = *candidates[i].object;
+        if (filter.AcceptsObject(&object) && !HitStandsAlone(object)) return false;
+    }
+    if (!winner) {
+        ++world.stillRegions.raysAnswered;
+        return true;
+    }
+    // The walk comes to the winner with the reach the next hit (at most) left; a leaf it enters
+    // farther on is never visited.
+    if (tie || !(winner->enter <= second * length) || !(winner->enter <= best * length + slack / 2)) return false;
+    if (winnerExact) {
+        cb.Offer(winner->object, winnerCollider, winnerCast);
+    } else {
+        cb.m_closestHitFraction = winnerBullet.m_closestHitFraction;
+        cb.m_collisionObject = winnerBullet.m_collisionObject;
+        cb.hit = winnerBullet.hit;
+    }
+    ++world.stillRegions.raysAnswered;
+    return true;
+}
+
 // Bullet's convex sweep costs far more than an exact cast of the shape's bounding sphere, and
 // meets nothing that sphere, grown by a slack above Bullet's tolerances, misses: only what it
 // may meet is left to Bullet, which keeps the sweep's answers Bullet's own.
@@ -294,28 +441,36 @@ float ClipCastLength(WorldState& world, glm::vec3 origin, float maxDistance, flo
 
 bool RayClosest(WorldState& world, glm::vec3 origin, glm::vec3 unitDirection, float length, const QueryFilter& filter,
                 QueryHit& out) {
+    return RayClosestAlong(world, origin, unitDirection, length, filter, out, true);
+}
+
+bool RayClosestAlong(WorldState& world, glm::vec3 origin, glm::vec3 unitDirection, float length, const QueryFilter& filter,
+                     QueryHit& out, bool useColumns) {
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + unitDirection * length);
-    const btTransform fromPose(btQuaternion::getIdentity(), from);
-    const btTransform toPose(btQuaternion::getIdentity(), to);
+    // The same bits as from an identity rotation, without working them out.
+    const btTransform fromPose(btMatrix3x3::getIdentity(), from);
+    const btTransform toPose(btMatrix3x3::getIdentity(), to);
     RayCallback cb(filter, origin, unitDirection, length);
     const CastRay ray(from, ToBt(unitDirection), length);
-    WalkAlongRay(world, ray, 0, [&](btCollisionObject& object, btScalar reach) {
-        if (!filter.AcceptsObject(&object)) return reach;
-        auto cast = [&](const btCollisionShape& shape, const btTransform& pose, Collider* c) {
-            ShapeCastHit h;
-            const btScalar maxT = cb.m_closestHitFraction * length;
-            if (CastAgainstShape(shape, pose, ray.from, ray.direction, 0, maxT, h) == CastOutcome::Hit) {
-                cb.Offer(&object, c, h);
+    if (!useColumns || !NearbyRayClosest(world, ray, fromPose, toPose, filter, cb)) {
+        WalkAlongRay(world, ray, 0, [&](btCollisionObject& object, btScalar reach) {
+            if (!filter.AcceptsObject(&object)) return reach;
+            auto cast = [&](const btCollisionShape& shape, const btTransform& pose, Collider* c) {
+                ShapeCastHit h;
+                const btScalar maxT = cb.m_closestHitFraction * length;
+                if (CastAgainstShape(shape, pose, ray.from, ray.direction, 0, maxT, h) == CastOutcome::Hit) {
+                    cb.Offer(&object, c, h);
+                }
+            };
+            if (!ForEachExactCollider(object, filter, cast)) {
+                // Meshes and the rest: Bullet's own test of this one object.
+                btCollisionWorld::rayTestSingle(fromPose, toPose, &object, object.getCollisionShape(),
+                                                object.getWorldTransform(), cb);
             }
-        };
-        if (!ForEachExactCollider(object, filter, cast)) {
-            // Meshes and the rest: Bullet's own test of this one object.
-            btCollisionWorld::rayTestSingle(fromPose, toPose, &object, object.getCollisionShape(),
-                                            object.getWorldTransform(), cb);
-        }
-        return cb.m_closestHitFraction * length;
-    });
+            return cb.m_closestHitFraction * length;
+        });
+    }
     if (!cb.hasHit()) return false;
     out = cb.hit;
     return true;

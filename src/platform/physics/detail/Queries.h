@@ -42,6 +42,10 @@ float ClipCastLength(WorldState& world, glm::vec3 origin, float maxDistance, flo
 // Closest accepted hit of a ray; colliders containing the origin and back faces are not hit.
 bool RayClosest(WorldState& world, glm::vec3 origin, glm::vec3 unitDirection, float length, const QueryFilter& filter,
                 QueryHit& out);
+// The same, optionally without the still objects kept near columns of the world: by walking
+// the broadphase alone, which the columns must answer exactly as.
+bool RayClosestAlong(WorldState& world, glm::vec3 origin, glm::vec3 unitDirection, float length, const QueryFilter& filter,
+                     QueryHit& out, bool useColumns);
 
 struct SweepOptions {
     bool skipStartOverlaps = true;  // a collider touched at the very start is not a hit

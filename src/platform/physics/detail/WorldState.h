@@ -6,6 +6,8 @@
 
 #include "platform/physics/detail/ContactTracker.h"
 #include "platform/physics/detail/PairFilter.h"
+#include "platform/physics/detail/StillRegions.h"
+#include "platform/physics/detail/TrackedBroadphase.h"
 
 namespace engine {
 class Collider;
@@ -29,11 +31,12 @@ struct WorldState {
     Scene& scene;
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher;
-    btDbvtBroadphase broadphase;
+    TrackedBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     PairFilter filter;  // declared before the world, which holds a pointer to it
     btDiscreteDynamicsWorld world;
     ContactTracker contacts;
+    StillRegions stillRegions;  // what casts near the bikes meet of the still world
 
     std::vector<Collider*> colliders;
     std::vector<Rigidbody*> bodies;

@@ -1,0 +1,48 @@
+#pragma once
+// The still objects near a column of the world, found once and kept: a cast whose path stays in
+// the column need not walk the broadphase's tree of still objects (thousands in a city) again.
+// Kept while no object comes or goes and no still object moves.
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+namespace engine::detail {
+
+struct TrackedBroadphase;
+
+class StillRegions {
+public:
+    // The still objects a cast whose path lies, in x and z, within [lo, hi] may meet: every still
+    // object whose broadphase box comes within a slack of that column, from the lowest to the
+    // highest. Null when the path is too wide to keep a column for.
+    const std::vector<btCollisionObject*>* Near(TrackedBroadphase& broadphase, btScalar loX, btScalar loZ,
+                                                btScalar hiX, btScalar hiZ);
+    // Every object that moves by itself (bodies, characters, triggers riding on bodies).
+    const std::vector<btCollisionObject*>& Mobile(TrackedBroadphase& broadphase, const btCollisionWorld& world);
+
+    // The widest path kept, and how far a column reaches beyond the path it was made for.
+    static constexpr btScalar kMaxSpan = 4.0f;
+    static constexpr btScalar kReach = 6.0f;
+    // Still objects whose boxes lie this close outside a column are kept in it.
+    static constexpr btScalar kSlack = 0.5f;
+
+    unsigned long long raysAnswered = 0;  // rays settled from a column (for tests)
+
+private:
+    struct Region {
+        btScalar lo[2] = {0, 0};  // x and z
+        btScalar hi[2] = {0, 0};
+        std::vector<btCollisionObject*> still;
+        unsigned long long used = 0;
+    };
+    void Forget(const TrackedBroadphase& broadphase);
+
+    std::vector<Region> regions_;
+    std::vector<btCollisionObject*> mobile_;
+    bool mobileKnown_ = false;
+    unsigned long long objectsSeen_ = ~0ull;
+    unsigned long long stillSeen_ = ~0ull;
+    unsigned long long clock_ = 0;
+};
+
+}  // namespace engine::detail

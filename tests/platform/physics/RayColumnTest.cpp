@@ -1,0 +1,148 @@
+// Rays answered from the still objects kept near columns of the world must give exactly what a
+// walk of the whole broadphase gives, as the world changes under them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "PhysicsFixture.h"
+#include "platform/math/Rotation.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/detail/Queries.h"
+#include "platform/physics/detail/WorldState.h"
+
+namespace engine::test {
+namespace {
+
+class RayColumnTest : public PhysicsFixture {
+protected:
+    // A bumpy floor of triangles over [-10, 10] x [-10, 10], its corners shared.
+    std::shared_ptr<CollisionMesh> Terrain() {
+        auto mesh = std::make_shared<CollisionMesh>();
+        constexpr int kCells = 8;
+        for (int z = 0; z <= kCells; ++z) {
+            for (int x = 0; x <= kCells; ++x) {
+                const float h = 0.3f * std::sin(1.3f * static_cast<float>(x)) * std::cos(0.7f * static_cast<float>(z));
+                mesh->vertices.push_back({-10.0f + 2.5f * static_cast<float>(x), h, -10.0f + 2.5f * static_cast<float>(z)});
+            }
+        }
+        for (std::uint32_t z = 0; z < kCells; ++z) {
+            for (std::uint32_t x = 0; x < kCells; ++x) {
+                const std::uint32_t a = z * (kCells + 1) + x;
+                const std::uint32_t b = a + 1;
+                const std::uint32_t c = a + kCells + 1;
+                const std::uint32_t d = c + 1;
+                mesh->triangles.insert(mesh->triangles.end(), {a, c, b, b, c, d});
+            }
+        }
+        return mesh;
+    }
+
+    GameObject& AddStill(std::mt19937& rng) {
+        std::uniform_real_distribution<float> at(-9.0f, 9.0f);
+        std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+        GameObject& o = Object("Still", {at(rng), 0.2f + 2.0f * unit(rng), at(rng)});
+        switch (rng() % 5) {
+            case 0: o.AddComponent<BoxCollider>()->SetSize({0.5f + 3.0f * unit(rng), 0.5f, 0.5f + 3.0f * unit(rng)}); break;
+            case 1:
+                o.transform().SetRotation(Euler(40.0f * unit(rng), 360.0f * unit(rng), 20.0f * unit(rng)));
+                o.AddComponent<BoxCollider>()->SetSize({2.0f, 0.4f, 1.0f});
+                break;
+            case 2: o.AddComponent<SphereCollider>()->SetRadius(0.3f + unit(rng)); break;
+            case 3: o.AddComponent<CapsuleCollider>()->SetDirection(static_cast<int>(rng() % 3)); break;
+            default: {
+                // A slab whose top meets another's exactly: the nearest hit is a tie.
+                o.transform().SetPosition({std::floor(at(rng)), 1.0f, std::floor(at(rng))});
+                o.AddComponent<BoxCollider>()->SetSize({2.0f, 1.0f, 2.0f});
+                break;
+            }
+        }
+        if (rng() % 6 == 0) o.GetComponent<Collider>()->SetIsTrigger(true);
+        if (rng() % 5 == 0) o.layer = 8;
+        return o;
+    }
+
+    detail::WorldState& World() { return engine.activeScene().GetSystem<PhysicsWorld>().state(); }
+};
+
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+bool SameHit(bool hitA, const detail::QueryHit& a, bool hitB, const detail::QueryHit& b) {
+    if (hitA != hitB) return false;
+    if (!hitA) return true;
+    for (int k = 0; k < 3; ++k) {
+        if (!SameBits(a.point[k], b.point[k]) || !SameBits(a.normal[k], b.normal[k])) return false;
+    }
+    return a.collider == b.collider && SameBits(a.distance, b.distance);
+}
+
+TEST_F(RayColumnTest, ColumnsAnswerAsTheWalkThroughMovesAdditionsRemovalsAndFilters) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    Object("Terrain").AddComponent<MeshCollider>()->SetMesh(Terrain());
+    Ground(-1.0f);
+    std::vector<GameObject*> still;
+    for (int i = 0; i < 30; ++i) still.push_back(&AddStill(rng));
+    // Slabs overlapping with their tops in one plane, level and tilted: hits tie, or all but.
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec3 at{0.7f * static_cast<float>(i % 2), 1.0f, 0.9f * static_cast<float>(i / 2)};
+        Object("Slab", at).AddComponent<BoxCollider>()->SetSize({2.0f, 1.0f, 2.0f});
+        GameObject& tilted = Object("Tilted", at + glm::vec3(0.0f, 0.3f * static_cast<float>(i % 2), 0.0f));
+        tilted.transform().SetRotation(Euler(8.0f, 25.0f, 0.0f));
+        tilted.AddComponent<BoxCollider>()->SetSize({2.5f, 0.2f, 2.5f});
+    }
+    std::vector<Rigidbody*> bodies = {&Ball({3.0f, 4.0f, 2.0f}), &Box({-3.0f, 5.0f, 2.0f}), &Ball({-6.0f, 3.0f, 5.0f})};
+    bodies[1]->SetIsKinematic(true);
+    // Rays come in bunches around a few spots, as the bikes' rays do.
+    std::vector<glm::vec2> spots = {{0.0f, 0.0f}, {-6.0f, 5.0f}, {7.5f, -7.5f}, {3.0f, 2.0f}};
+
+    long rays = 0;
+    const unsigned long long answeredBefore = World().stillRegions.raysAnswered;
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE(round);
+        switch (round % 6) {
+            case 0: still[rng() % still.size()]->transform().SetPosition({8.0f * unit(rng) - 4.0f, unit(rng), 8.0f * unit(rng) - 4.0f}); break;
+            case 1: still.push_back(&AddStill(rng)); break;
+            case 2: {
+                const std::size_t i = rng() % still.size();
+                Destroy(still[i]);
+                still.erase(still.begin() + static_cast<long>(i));
+                break;
+            }
+            case 3: still[rng() % still.size()]->layer = rng() % 2 ? 8 : 0; break;
+            case 4: bodies[1]->transform().SetPosition({6.0f * unit(rng) - 3.0f, 1.0f + unit(rng), 6.0f * unit(rng) - 3.0f}); break;
+            default: spots[rng() % spots.size()] += glm::vec2(unit(rng) - 0.5f, unit(rng) - 0.5f) * 6.0f; break;
+        }
+        Step(1 + static_cast<int>(rng() % 3));
+        for (int r = 0; r < 400; ++r) {
+            const glm::vec2 spot = spots[rng() % spots.size()];
+            glm::vec3 origin{spot.x + 4.0f * unit(rng) - 2.0f, 5.0f * unit(rng) - 0.5f, spot.y + 4.0f * unit(rng) - 2.0f};
+            if (r % 4 == 0) origin = {std::floor(origin.x) + 0.5f, origin.y, std::floor(origin.z)};  // onto slab edges
+            glm::vec3 direction{0.0f, -1.0f, 0.0f};
+            if (r % 5 == 0) direction = glm::normalize(glm::vec3(unit(rng) - 0.5f, -1.0f, unit(rng) - 0.5f));
+            const float length = r % 3 == 0 ? 1000.0f : 0.2f + 3.0f * unit(rng);
+            detail::QueryFilter filter;
+            filter.layerMask = rng() % 3 == 0 ? ~(1u << 8) : 0xFFFFFFFFu;
+            filter.hitTriggers = rng() % 2 == 0;
+            if (rng() % 7 == 0) filter.ignoreRoot = &still[rng() % still.size()]->transform();
+            detail::QueryHit kept;
+            detail::QueryHit walked;
+            const bool hitKept = detail::RayClosestAlong(World(), origin, direction, length, filter, kept, true);
+            const bool hitWalked = detail::RayClosestAlong(World(), origin, direction, length, filter, walked, false);
+            ASSERT_TRUE(SameHit(hitKept, kept, hitWalked, walked))
+                << "ray " << r << " from (" << origin.x << ", " << origin.y << ", " << origin.z << ") length " << length
+                << ": " << hitKept << " " << kept.distance << " vs " << hitWalked << " " << walked.distance;
+            ++rays;
+        }
+    }
+    // Most rays were settled by a column, not handed back to the walk.
+    EXPECT_GT(World().stillRegions.raysAnswered - answeredBefore, static_cast<unsigned long long>(rays) / 2);
+}
+
+}  // namespace
+}  // namespace engine::test
