@@ -47,10 +47,11 @@ UiFontAtlas BuildUiFontAtlas(float dpi) {
     atlas->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
     LoadBaseFont(*atlas, dpi);
     overlays::RunFontSetups(*atlas);
-    // The renderer uploads RGBA; converting here keeps that off the first frame too.
+    // Rasterised here, off the first frame. The renderer uploads the coverage alone (a quarter
+    // of RGBA), so nothing asks for the RGBA copy.
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;
-    atlas->GetTexDataAsRGBA32(&pixels, &width, &height);
+    atlas->GetTexDataAsAlpha8(&pixels, &width, &height);
     return atlas;
 }
 

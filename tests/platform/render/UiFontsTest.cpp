@@ -19,7 +19,7 @@ TEST(UiFonts, AtlasBuiltAheadIsTakenOnceAndOnlyForItsDisplay) {
     UiFontAtlas atlas = TakeUiFontAtlas(96.0f);
     ASSERT_NE(atlas, nullptr);
     EXPECT_TRUE(atlas->IsBuilt());
-    EXPECT_NE(atlas->TexPixelsRGBA32, nullptr) << "rasterised and converted for the upload";
+    EXPECT_NE(atlas->TexPixelsAlpha8, nullptr) << "rasterised for the upload";
     ASSERT_FALSE(atlas->Fonts.empty());
     EXPECT_NE(atlas->Fonts[0]->FindGlyphNoFallback(0x0416), nullptr) << "Cyrillic Zhe in the base font";
     EXPECT_EQ(TakeUiFontAtlas(96.0f), nullptr) << "handed over once";
