@@ -217,6 +217,40 @@ const Case kCases[] = {
          if (step == kChangeAt + 5) r.bumper->SetEnabled(true);
      }},
     {"ForkBodyDisabled", At(kChangeAt, [](Rig& r) { r.fork->SetEnabled(false); })},
+    {"ForkDriveStiffened", At(kChangeAt, [](Rig& r) { r.forkJoint->yDrive.positionSpring = 40000.0f; })},
+    {"ForkDamperChanged", At(kChangeAt, [](Rig& r) { r.forkJoint->yDrive.positionDamper = 100.0f; })},
+    {"ForkTargetMoved", At(kChangeAt, [](Rig& r) { r.forkJoint->targetPosition = {0.0f, 0.03f, 0.0f}; })},
+    {"ForkLimitNarrowed", At(kChangeAt, [](Rig& r) { r.forkJoint->linearLimit.limit = 0.002f; })},
+    {"ForkLimitSpringSoftenedWhileBeyond",
+     [](Rig& r, int step) {
+         if (step == kChangeAt) r.forkJoint->linearLimit.limit = 0.002f;
+         if (step == kChangeAt + 5) r.forkJoint->linearLimitSpring = {300.0f, 3.0f};
+     }},
+    {"ForkLockedAndFreedAgain",
+     [](Rig& r, int step) {
+         if (step == kChangeAt) r.forkJoint->yMotion = M::Locked;
+         if (step == kChangeAt + 4) r.forkJoint->yMotion = M::Limited;
+     }},
+    {"ForkHeavier", At(kChangeAt, [](Rig& r) { r.fork->SetMass(6.0f); })},
+    {"FrameLighter", At(kChangeAt, [](Rig& r) { r.frame->SetMass(5.0f); })},
+    {"WheelDriveStiffAndBack",
+     [](Rig& r, int step) {
+         if (step == kChangeAt) r.wheelJoint->angularXDrive = {5000.0f, 50.0f};
+         if (step == kChangeAt + 6) r.wheelJoint->angularXDrive = {0.0f, 2.0f};
+     }},
+    {"WheelTargetRotationTurned",
+     [](Rig& r, int step) {
+         if (step == kChangeAt) r.wheelJoint->angularXDrive = {5000.0f, 50.0f};
+         if (step == kChangeAt + 5) r.wheelJoint->targetRotation = Euler(20.0f, 0.0f, 0.0f);
+     }},
+    {"WheelSteerAxisFreed", At(kChangeAt, [](Rig& r) { r.wheelJoint->angularYMotion = M::Free; })},
+    {"WheelSlerpDriven",
+     At(kChangeAt,
+        [](Rig& r) {
+            r.wheelJoint->rotationDriveMode = RotationDriveMode::Slerp;
+            r.wheelJoint->slerpDrive = {50.0f, 1.0f};
+        })},
+    {"WheelJointDisabled", At(kChangeAt, [](Rig& r) { r.wheelJoint->SetEnabled(false); })},
     {"WheelObjectDeactivatedAndBack",
      [](Rig& r, int step) {
          if (step == kChangeAt) r.wheel->gameObject().SetActive(false);

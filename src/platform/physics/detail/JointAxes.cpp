@@ -6,6 +6,7 @@
 #include "platform/math/Mathf.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/detail/BulletMath.h"
+#include "platform/physics/detail/GlobalSettings.h"
 
 namespace engine::detail {
 
@@ -53,13 +54,28 @@ float ImplicitMixing(float stiffness, float damping, float effectiveMass, float 
     return effectiveMass / (dt * (dt * stiffness + damping));
 }
 
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// What was handed over last time can be trusted: the axis is already set that way.
+bool Pushed(const PushedAxis& pushed, PushedAxis::Kind kind) { return pushed.kind == kind && Settings().skipUnchanged; }
+
+// Only what differs from the last step is handed over: a fork's rest and softness stay the same
+// step after step, a swing arm's mixing follows its inertia about the axis.
 void SetImplicitSpring(btGeneric6DofSpring2Constraint& c, int index, float stiffness, float damping, float rest,
-                       float effectiveMass, float dt) {
-    c.enableSpring(index, false);
-    c.setLimit(index, rest, rest);
+                       float effectiveMass, float dt, PushedAxis& pushed) {
     const float hk = dt * stiffness;
     const float denominator = hk + damping;
-    SetStopParameters(c, index, hk / denominator, ImplicitMixing(stiffness, damping, effectiveMass, dt));
+    const float erp = hk / denominator;
+    const float cfm = ImplicitMixing(stiffness, damping, effectiveMass, dt);
+    const bool known = Pushed(pushed, PushedAxis::Kind::Implicit);
+    if (!known) c.enableSpring(index, false);
+    if (!known || !SameBits(pushed.lo, rest)) c.setLimit(index, rest, rest);
+    if (!known || !SameBits(pushed.erp, erp)) c.setParam(BT_CONSTRAINT_STOP_ERP, erp, index);
+    if (!known || !SameBits(pushed.cfm, cfm)) c.setParam(BT_CONSTRAINT_STOP_CFM, cfm, index);
+    pushed.kind = PushedAxis::Kind::Implicit;
+    pushed.lo = pushed.hi = rest;
+    pushed.erp = erp;
+    pushed.cfm = cfm;
 }
 
 float ReducedMass(const btRigidBody& a, const btRigidBody& b) {
@@ -156,8 +172,6 @@ bool MaySpring(const AxisSettings& axis) {
     return softLimit || driven;
 }
 
-bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
 // Bullet's own stops for the axis, its spring off: a soft limit is free inside (its spring acts
 // from outside).
 void SetStops(btGeneric6DofSpring2Constraint& c, int index, const AxisSettings& axis, bool softLimit) {
@@ -180,12 +194,12 @@ void SetStops(btGeneric6DofSpring2Constraint& c, int index, const AxisSettings& 
 // A plain locked, free or hard-limited axis.
 void SetPlainAxis(btGeneric6DofSpring2Constraint& c, int index, const AxisSettings& axis, PushedAxis& pushed) {
     const bool limited = axis.motion == ConfigurableJointMotion::Limited;
-    if (pushed.valid && pushed.motion == axis.motion &&
+    if (Pushed(pushed, PushedAxis::Kind::Plain) && pushed.motion == axis.motion &&
         (!limited || (SameBits(pushed.lo, axis.lo) && SameBits(pushed.hi, axis.hi) && SameBits(pushed.bounce, axis.bounce)))) {
         return;
     }
     SetStops(c, index, axis, false);
-    pushed = {true, axis.motion, axis.lo, axis.hi, axis.bounce};
+    pushed = {PushedAxis::Kind::Plain, axis.motion, axis.lo, axis.hi, axis.bounce};
 }
 
 }  // namespace
@@ -196,7 +210,6 @@ void ConfigureAxis(btGeneric6DofSpring2Constraint& c, int index, const AxisSetti
         SetPlainAxis(c, index, axis, pushed);
         return;
     }
-    pushed.valid = false;
     const bool angular = index >= 3;
     const int k = angular ? index - 3 : index;
     AxisSpring spring;
@@ -220,9 +233,10 @@ void ConfigureAxis(btGeneric6DofSpring2Constraint& c, int index, const AxisSetti
     const bool hardLimit = axis.motion == ConfigurableJointMotion::Limited && !softLimit;
     if (sprung && !hardLimit && effectiveMass > 0.0f && dt > 0.0f &&
         ImplicitMixing(spring.stiffness, spring.damping, effectiveMass, dt) <= kMaxImplicitMixing) {
-        SetImplicitSpring(c, index, spring.stiffness, spring.damping, rest(), effectiveMass, dt);
+        SetImplicitSpring(c, index, spring.stiffness, spring.damping, rest(), effectiveMass, dt, pushed);
         return;
     }
+    pushed.kind = PushedAxis::Kind::None;
     SetStops(c, index, axis, softLimit);
     // A drive inside a hard limit shares the axis with the limit's row: Bullet's own spring.
     if (!sprung) return;

@@ -36,14 +36,18 @@ struct RestAngles {
     bool valid = false;
 };
 
-// What a plain axis (no spring acting) last handed to Bullet, so that an unchanged one is not
-// handed over again every step. Invalid after a sprung step and for a new constraint.
+// What an axis last handed to Bullet, so that an unchanged one is not handed over again every
+// step: a plain axis's stops (no spring acting), or the rest and softness of a spring held
+// implicitly. Nothing after Bullet's own spring and for a new constraint.
 struct PushedAxis {
-    bool valid = false;
+    enum class Kind : unsigned char { None, Plain, Implicit };
+    Kind kind = Kind::None;
     ConfigurableJointMotion motion = ConfigurableJointMotion::Free;
-    float lo = 0.0f;
+    float lo = 0.0f;  // Plain: the stops; Implicit: both the rest
     float hi = 0.0f;
     float bounce = 0.0f;
+    float erp = 0.0f;  // Implicit
+    float cfm = 0.0f;
 };
 
 // Where the joint's frames are from the bodies' poses now, worked out only as far as a spring
