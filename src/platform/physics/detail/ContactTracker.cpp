@@ -63,13 +63,24 @@ bool StillThere(const Ref<Collider>& c) { return c && c->world(); }
 
 }  // namespace
 
+ContactTracker::Pair& ContactTracker::FindOrAdd(Pairs& pairs, Key key) {
+    auto it = std::lower_bound(pairs.begin(), pairs.end(), key, [](const Entry& e, const Key& k) { return e.key < k; });
+    if (it == pairs.end() || it->key != key) it = pairs.insert(it, Entry{key, {}});
+    return it->pair;
+}
+
+ContactTracker::Pair* ContactTracker::Find(Pairs& pairs, Key key) {
+    auto it = std::lower_bound(pairs.begin(), pairs.end(), key, [](const Entry& e, const Key& k) { return e.key < k; });
+    return it != pairs.end() && it->key == key ? &it->pair : nullptr;
+}
+
 void ContactTracker::Gather(btCollisionDispatcher& dispatcher) {
-    for (auto& [key, pair] : contacts_) {
-        pair.seen = false;
-        pair.points.clear();
-        pair.impulseOnA = glm::vec3(0.0f);
+    for (Entry& e : contacts_) {
+        e.pair.seen = false;
+        e.pair.points.clear();
+        e.pair.impulseOnA = glm::vec3(0.0f);
     }
-    for (auto& [key, pair] : overlaps_) pair.seen = false;
+    for (Entry& e : overlaps_) e.pair.seen = false;
     lastPair_ = nullptr;
 
     const int manifolds = dispatcher.getNumManifolds();
@@ -109,10 +120,11 @@ void ContactTracker::AddContact(Collider* c0, Rigidbody* b0, Collider* c1, Rigid
         std::swap(c0, c1);
         std::swap(b0, b1);
     }
-    // A manifold's points mostly share one pair: look it up once for them.
+    // A manifold's points mostly share one pair: look it up once for them (a pair added since
+    // was looked up after it, so the pointer still holds).
     const Key key{c0->GetInstanceID(), c1->GetInstanceID()};
     if (!lastPair_ || lastKey_ != key) {
-        lastPair_ = &contacts_[key];
+        lastPair_ = &FindOrAdd(contacts_, key);
         lastKey_ = key;
     }
     Pair& pair = *lastPair_;
@@ -139,7 +151,7 @@ void ContactTracker::AddOverlap(Collider* c0, Rigidbody* b0, Collider* c1, Rigid
         std::swap(c0, c1);
         std::swap(b0, b1);
     }
-    Pair& pair = overlaps_[Key{c0->GetInstanceID(), c1->GetInstanceID()}];
+    Pair& pair = FindOrAdd(overlaps_, Key{c0->GetInstanceID(), c1->GetInstanceID()});
     pair.a.Reset(c0);
     pair.b.Reset(c1);
     pair.bodyA = b0;
@@ -149,18 +161,20 @@ void ContactTracker::AddOverlap(Collider* c0, Rigidbody* b0, Collider* c1, Rigid
 
 void ContactTracker::MakeEvents() {
     events_.clear();
-    auto sweep = [this](std::map<Key, Pair>& pairs, EventKind enter, EventKind exit, bool reportStay) {
-        for (auto it = pairs.begin(); it != pairs.end();) {
-            if (!it->second.seen) {
-                events_.push_back({exit, it->first, std::move(it->second)});
-                it = pairs.erase(it);
+    auto sweep = [this](Pairs& pairs, EventKind enter, EventKind exit, bool reportStay) {
+        auto kept = pairs.begin();
+        for (auto it = pairs.begin(); it != pairs.end(); ++it) {
+            if (!it->pair.seen) {
+                events_.push_back({exit, it->key, std::move(it->pair)});
                 continue;
             }
-            if (it->second.fresh) events_.push_back({enter, it->first, {}});
-            else if (reportStay) events_.push_back({EventKind::Stay, it->first, {}});
-            it->second.fresh = false;
-            ++it;
+            if (it->pair.fresh) events_.push_back({enter, it->key, {}});
+            else if (reportStay) events_.push_back({EventKind::Stay, it->key, {}});
+            it->pair.fresh = false;
+            if (kept != it) *kept = std::move(*it);
+            ++kept;
         }
+        pairs.erase(kept, pairs.end());
     };
     sweep(contacts_, EventKind::Enter, EventKind::Exit, true);
     sweep(overlaps_, EventKind::TriggerEnter, EventKind::TriggerExit, false);
@@ -169,7 +183,7 @@ void ContactTracker::MakeEvents() {
 void ContactTracker::Forget(const Collider& collider) {
     const std::uint64_t id = collider.GetInstanceID();
     for (auto* pairs : {&contacts_, &overlaps_}) {
-        std::erase_if(*pairs, [id](const auto& entry) { return entry.first.a == id || entry.first.b == id; });
+        std::erase_if(*pairs, [id](const Entry& e) { return e.key.a == id || e.key.b == id; });
     }
     std::erase_if(events_, [id](const Event& e) { return e.key.a == id || e.key.b == id; });
 }
@@ -184,10 +198,8 @@ void ContactTracker::Deliver() {
             // Look the pair up again for each side: the first side's callbacks may end it.
             const Pair* pair = &e.ended;
             if (!ended) {
-                auto& pairs = trigger ? overlaps_ : contacts_;
-                auto it = pairs.find(e.key);
-                if (it == pairs.end()) break;
-                pair = &it->second;
+                pair = Find(trigger ? overlaps_ : contacts_, e.key);
+                if (!pair) break;
             }
             if (!StillThere(pair->a) || !StillThere(pair->b)) break;
             if (trigger) SendTrigger(*pair, fromA, e.kind);

@@ -3,7 +3,6 @@
 // overlaps into enter/exit events, then delivers them to the components of the objects involved.
 #include <compare>
 #include <cstdint>
-#include <map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -56,6 +55,15 @@ private:
         bool seen = false;
         bool fresh = true;
     };
+    // Pairs sorted by key, as events go out: a handful each step, read in a row.
+    struct Entry {
+        Key key;
+        Pair pair;
+    };
+    using Pairs = std::vector<Entry>;
+    static Pair& FindOrAdd(Pairs& pairs, Key key);
+    static Pair* Find(Pairs& pairs, Key key);
+
     enum class EventKind { Enter, Stay, Exit, TriggerEnter, TriggerExit };
     struct Event {
         EventKind kind;
@@ -69,10 +77,10 @@ private:
     void SendCollision(const Pair& pair, bool fromA, EventKind kind);
     void SendTrigger(const Pair& pair, bool fromA, EventKind kind);
 
-    std::map<Key, Pair> contacts_;
+    Pairs contacts_;
     Key lastKey_;
     Pair* lastPair_ = nullptr;  // the pair of lastKey_ during a Gather
-    std::map<Key, Pair> overlaps_;
+    Pairs overlaps_;
     std::vector<Event> events_;
     Collision scratch_;
     std::vector<Component*> receivers_;
