@@ -210,11 +210,7 @@ void ConfigurableJoint::PreStep(detail::WorldState&, float dt) {
         s.otherCom = otherCom;
     }
 
-    const auto axes = detail::AxesOf(*this, s.restAngles);
-    detail::JointMeasure measure(c);
-    for (std::size_t i = 0; i < axes.size(); ++i) {
-        detail::ConfigureAxis(c, static_cast<int>(i), axes[i], dt, measure, s.pushed[i]);
-    }
+    detail::ConfigureAxes(c, *this, dt, s.restAngles, s.pushed);
     if (rotationDriveMode == RotationDriveMode::Slerp) ApplySlerpDrive(dt);
 }
 

@@ -244,6 +244,16 @@ const Case kCases[] = {
          if (step == kChangeAt + 5) r.wheelJoint->targetRotation = Euler(20.0f, 0.0f, 0.0f);
      }},
     {"WheelSteerAxisFreed", At(kChangeAt, [](Rig& r) { r.wheelJoint->angularYMotion = M::Free; })},
+    {"WheelSteerAxisFreedThenDriven",
+     [](Rig& r, int step) {
+         if (step == kChangeAt) r.wheelJoint->angularYMotion = M::Free;
+         if (step == kChangeAt + 5) r.wheelJoint->angularYZDrive = {200.0f, 2.0f};
+     }},
+    {"ForkSideFreedThenDriven",
+     [](Rig& r, int step) {
+         if (step == kChangeAt) r.forkJoint->xMotion = M::Free;
+         if (step == kChangeAt + 5) r.forkJoint->xDrive = {5000.0f, 100.0f};
+     }},
     {"WheelSlerpDriven",
      At(kChangeAt,
         [](Rig& r) {

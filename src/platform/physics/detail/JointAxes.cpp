@@ -90,49 +90,66 @@ float ReducedInertia(const btRigidBody& a, const btRigidBody& b, const btVector3
 
 }  // namespace
 
-std::array<AxisSettings, 6> AxesOf(const ConfigurableJoint& j, RestAngles& rest) {
-    std::array<AxisSettings, 6> axes;
-    const std::array<ConfigurableJointMotion, 6> motions{j.xMotion,        j.yMotion,        j.zMotion,
-                                                          j.angularXMotion, j.angularYMotion, j.angularZMotion};
-    const std::array<const JointDrive*, 6> drives{&j.xDrive, &j.yDrive, &j.zDrive,
-                                                  &j.angularXDrive, &j.angularYZDrive, &j.angularYZDrive};
+namespace {
+
+ConfigurableJointMotion MotionOf(const ConfigurableJoint& j, int index) {
+    switch (index) {
+        case 0: return j.xMotion;
+        case 1: return j.yMotion;
+        case 2: return j.zMotion;
+        case 3: return j.angularXMotion;
+        case 4: return j.angularYMotion;
+        default: return j.angularZMotion;
+    }
+}
+
+// The drive acting on an axis, or null: angular drives act per axis only in XYAndZ mode.
+const JointDrive* DriveOf(const ConfigurableJoint& j, int index) {
+    switch (index) {
+        case 0: return &j.xDrive;
+        case 1: return &j.yDrive;
+        case 2: return &j.zDrive;
+        default: break;
+    }
+    if (j.rotationDriveMode != RotationDriveMode::XYAndZ) return nullptr;
+    return index == 3 ? &j.angularXDrive : &j.angularYZDrive;
+}
+
+}  // namespace
+
+AxisSettings AxisOf(const ConfigurableJoint& j, int index, RestAngles& rest) {
+    AxisSettings a;
+    a.motion = MotionOf(j, index);
+    a.drive = DriveOf(j, index);
+    if (index < 3) {
+        a.lo = -j.linearLimit.limit;
+        a.hi = j.linearLimit.limit;
+        a.bounce = j.linearLimit.bounciness;
+        a.limitSpring = j.linearLimitSpring;
+        a.driveRest = -j.targetPosition[index];
+        return a;
+    }
+    constexpr float toRadians = Mathf::Deg2Rad;
+    if (index == 3) {
+        a.lo = -j.highAngularXLimit.limit * toRadians;
+        a.hi = -j.lowAngularXLimit.limit * toRadians;
+        a.bounce = std::max(j.lowAngularXLimit.bounciness, j.highAngularXLimit.bounciness);
+        a.limitSpring = j.angularXLimitSpring;
+    } else {
+        const SoftJointLimit& limit = index == 4 ? j.angularYLimit : j.angularZLimit;
+        a.lo = -limit.limit * toRadians;
+        a.hi = limit.limit * toRadians;
+        a.bounce = limit.bounciness;
+        a.limitSpring = j.angularYZLimitSpring;
+    }
     if (!rest.valid || std::memcmp(&rest.rotation, &j.targetRotation, sizeof rest.rotation) != 0) {
         btGeneric6DofSpring2Constraint::matrixToEulerXYZ(btMatrix3x3(ToBt(j.targetRotation)), rest.angles);
         rest.rotation = j.targetRotation;
         rest.valid = true;
     }
-    const btVector3& restAngles = rest.angles;
-    const bool angularDrives = j.rotationDriveMode == RotationDriveMode::XYAndZ;
-    for (std::size_t i = 0; i < 6; ++i) {
-        AxisSettings& a = axes[i];
-        a.motion = motions[i];
-        if (i < 3) {
-            a.lo = -j.linearLimit.limit;
-            a.hi = j.linearLimit.limit;
-            a.bounce = j.linearLimit.bounciness;
-            a.limitSpring = j.linearLimitSpring;
-            a.drive = drives[i];
-            a.driveRest = -j.targetPosition[static_cast<int>(i)];
-            continue;
-        }
-        constexpr float toRadians = Mathf::Deg2Rad;
-        if (i == 3) {
-            a.lo = -j.highAngularXLimit.limit * toRadians;
-            a.hi = -j.lowAngularXLimit.limit * toRadians;
-            a.bounce = std::max(j.lowAngularXLimit.bounciness, j.highAngularXLimit.bounciness);
-            a.limitSpring = j.angularXLimitSpring;
-        } else {
-            const SoftJointLimit& limit = i == 4 ? j.angularYLimit : j.angularZLimit;
-            a.lo = -limit.limit * toRadians;
-            a.hi = limit.limit * toRadians;
-            a.bounce = limit.bounciness;
-            a.limitSpring = j.angularYZLimitSpring;
-        }
-        a.drive = angularDrives ? drives[i] : nullptr;
-        // Bullet's angles are the connected frame seen from the owner's: the target rotation itself.
-        a.driveRest = restAngles[static_cast<int>(i) - 3];
-    }
-    return axes;
+    // Bullet's angles are the connected frame seen from the owner's: the target rotation itself.
+    a.driveRest = rest.angles[index - 3];
+    return a;
 }
 
 void JointMeasure::Frames() {
@@ -202,7 +219,29 @@ void SetPlainAxis(btGeneric6DofSpring2Constraint& c, int index, const AxisSettin
     pushed = {PushedAxis::Kind::Plain, axis.motion, axis.lo, axis.hi, axis.bounce};
 }
 
+// Whether the axis is locked or free, moved by no drive, and Bullet holds it so already: what
+// ConfigureAxis would find from the whole settings, told from the motion and the drive alone.
+bool StillPlain(const ConfigurableJoint& j, int index, const PushedAxis& pushed) {
+    const ConfigurableJointMotion motion = MotionOf(j, index);
+    if (motion == ConfigurableJointMotion::Limited || !Pushed(pushed, PushedAxis::Kind::Plain) || pushed.motion != motion) {
+        return false;
+    }
+    if (motion == ConfigurableJointMotion::Locked) return true;
+    const JointDrive* drive = DriveOf(j, index);
+    return !drive || (drive->positionSpring == 0.0f && drive->positionDamper == 0.0f);
+}
+
 }  // namespace
+
+void ConfigureAxes(btGeneric6DofSpring2Constraint& c, const ConfigurableJoint& joint, float dt, RestAngles& rest,
+                   std::array<PushedAxis, 6>& pushed) {
+    JointMeasure measure(c);
+    for (int i = 0; i < 6; ++i) {
+        PushedAxis& p = pushed[static_cast<std::size_t>(i)];
+        if (StillPlain(joint, i, p)) continue;
+        ConfigureAxis(c, i, AxisOf(joint, i, rest), dt, measure, p);
+    }
+}
 
 void ConfigureAxis(btGeneric6DofSpring2Constraint& c, int index, const AxisSettings& axis, float dt,
                    JointMeasure& measure, PushedAxis& pushed) {

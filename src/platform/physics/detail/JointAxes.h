@@ -71,12 +71,17 @@ private:
     btVector3 linearDiff_;
 };
 
-// Axes 0-2 linear, 3-5 angular, as the joint's fields set them now.
-std::array<AxisSettings, 6> AxesOf(const ConfigurableJoint& joint, RestAngles& rest);
+// Axis `index` (0-2 linear, 3-5 angular) as the joint's fields set it now.
+AxisSettings AxisOf(const ConfigurableJoint& joint, int index, RestAngles& rest);
 
 // Sets limit and springs of axis `index` for a step of dt. Only a spring depends on where the
 // bodies are (the axis' coordinate, the effective mass): `measure` is asked then.
 void ConfigureAxis(btGeneric6DofSpring2Constraint& constraint, int index, const AxisSettings& axis, float dt,
                    JointMeasure& measure, PushedAxis& pushed);
+
+// Every axis of the joint for a step of dt. A locked or free axis that no drive moves and that
+// Bullet already holds that way is passed over without reading the rest of its settings.
+void ConfigureAxes(btGeneric6DofSpring2Constraint& constraint, const ConfigurableJoint& joint, float dt, RestAngles& rest,
+                   std::array<PushedAxis, 6>& pushed);
 
 }  // namespace engine::detail
