@@ -34,13 +34,14 @@ void BM_FixedStepVsBullet(benchmark::State& state, const std::string& scene) {
         state.SkipWithError("nobody rides");
         return;
     }
-    std::vector<double> game, frame, bullet, ratio, frameRatio, gameContacts, bulletContacts;
+    std::vector<double> game, frame, bullet, ratio, frameRatio, gameContacts, bulletContacts, gameTick, bulletTick;
     for (auto _ : state) {
         for (int r = 0; r < kRepetitions * 2 && static_cast<int>(ratio.size()) < kRepetitions; ++r) {
             BulletMirror mirror(harness.world());
             std::vector<benchsupport::StepInput> steps;
             Clock::duration frames{};
             std::chrono::nanoseconds fixed{};
+            std::chrono::nanoseconds tickInGame{};
             {
                 StepRecorder recorder(harness.world());
                 const auto fixedBefore = harness.engine().fixedStepTime();
@@ -49,6 +50,7 @@ void BM_FixedStepVsBullet(benchmark::State& state, const std::string& scene) {
                 frames = Clock::now() - start - recorder.spent();
                 fixed = harness.engine().fixedStepTime() - fixedBefore - recorder.spent();
                 steps = recorder.Take();
+                tickInGame = recorder.tickTime();
             }
             // Bodies came or went meanwhile (a bike spawned, a rider thrown off): not the same bodies.
             if (!mirror.Matches(harness.world()) || steps.size() != static_cast<std::size_t>(kStepsPerRepetition)) continue;
@@ -57,6 +59,11 @@ void BM_FixedStepVsBullet(benchmark::State& state, const std::string& scene) {
             const double bulletMicros =
                 std::chrono::duration<double, std::micro>(mirror.Replay(steps, static_cast<float>(SceneHarness::kStep))).count() /
                 kStepsPerRepetition;
+            auto perStep = [](std::chrono::nanoseconds t) {
+                return std::chrono::duration<double, std::micro>(t).count() / kStepsPerRepetition;
+            };
+            gameTick.push_back(perStep(tickInGame));
+            bulletTick.push_back(perStep(mirror.tickTime()));
             gameContacts.push_back(BulletMirror::ContactPoints(harness.world()));
             bulletContacts.push_back(mirror.contactPoints());
             game.push_back(gameMicros);
@@ -77,6 +84,11 @@ void BM_FixedStepVsBullet(benchmark::State& state, const std::string& scene) {
     // The whole frame around the step (Update, LateUpdate, rig, cameras; no rendering headless).
     state.counters["frame_us"] = benchsupport::Median(frame);
     state.counters["frame_vs_bullet"] = benchsupport::Median(frameRatio);
+    // Bullet's own single step (collisions, solver, integration) inside the game's step and in the
+    // mirror's, timed alike: the same work, slower in the game by what its frame evicts from the
+    // caches between steps.
+    state.counters["tick_in_game_us"] = benchsupport::Median(gameTick);
+    state.counters["tick_alone_us"] = benchsupport::Median(bulletTick);
     // Contact points after the last step: the mirror meets what the game meets.
     state.counters["contacts"] = benchsupport::Median(gameContacts);
     state.counters["mirror_contacts"] = benchsupport::Median(bulletContacts);

@@ -51,9 +51,13 @@ StepInput Capture(btDiscreteDynamicsWorld& world) {
 StepRecorder::StepRecorder(btDiscreteDynamicsWorld& world) : world_(world) {
     if (world_.getWorldUserInfo()) throw std::logic_error("the world already has a tick callback");
     world_.setInternalTickCallback(&StepRecorder::PreTick, this, true);
+    world_.setInternalTickCallback(&StepRecorder::PostTick, this, false);
 }
 
-StepRecorder::~StepRecorder() { world_.setInternalTickCallback(nullptr, nullptr, true); }
+StepRecorder::~StepRecorder() {
+    world_.setInternalTickCallback(nullptr, nullptr, true);
+    world_.setInternalTickCallback(nullptr, nullptr, false);
+}
 
 std::vector<StepInput> StepRecorder::Take() { return std::move(steps_); }
 
@@ -61,6 +65,14 @@ void StepRecorder::PreTick(btDynamicsWorld* world, btScalar) {
     const auto started = std::chrono::steady_clock::now();
     auto* self = static_cast<StepRecorder*>(world->getWorldUserInfo());
     self->steps_.push_back(Capture(self->world_));
+    self->spent_ += std::chrono::steady_clock::now() - started;
+    self->tick_.Start();
+}
+
+void StepRecorder::PostTick(btDynamicsWorld* world, btScalar) {
+    auto* self = static_cast<StepRecorder*>(world->getWorldUserInfo());
+    const auto started = std::chrono::steady_clock::now();
+    self->tick_.Stop();
     self->spent_ += std::chrono::steady_clock::now() - started;
 }
 
@@ -151,6 +163,7 @@ BulletMirror::BulletMirror(btDiscreteDynamicsWorld& source) {
         joints_.push_back(std::move(joint));
     }
     world_->setInternalTickCallback(&BulletMirror::PreTick, this, true);
+    world_->setInternalTickCallback(&BulletMirror::PostTick, this, false);
 }
 
 BulletMirror::~BulletMirror() {
@@ -201,6 +214,12 @@ void BulletMirror::PreTick(btDynamicsWorld* world, btScalar) {
         b.applyCentralForce(in[i].force);
         b.applyTorque(in[i].torque);
     }
+    self->tick_.Start();
+}
+
+void BulletMirror::PostTick(btDynamicsWorld* world, btScalar) {
+    auto* self = static_cast<BulletMirror*>(world->getWorldUserInfo());
+    if (self->current_) self->tick_.Stop();
 }
 
 std::chrono::nanoseconds BulletMirror::Replay(const std::vector<StepInput>& steps, float dt) {

@@ -37,7 +37,21 @@ struct StepInput {
     std::vector<JointInput> joints;
 };
 
-// Records every step of `world` (through Bullet's pre-tick callback, which the platform leaves
+// Bullet's own single step (collisions, solver, integration): from the end of a world's pre-tick
+// callback to its post-tick callback, timed alike in the game's world and in the mirror, so the
+// two say how much slower the same work runs inside the game's frame than stepped back to back.
+class TickClock {
+public:
+    void Start() { start_ = std::chrono::steady_clock::now(); }
+    void Stop() { total_ += std::chrono::steady_clock::now() - start_; }
+    std::chrono::nanoseconds total() const { return total_; }
+
+private:
+    std::chrono::steady_clock::time_point start_{};
+    std::chrono::nanoseconds total_{0};
+};
+
+// Records every step of `world` (through Bullet's tick callbacks, which the platform leaves
 // unused) until stopped.
 class StepRecorder {
 public:
@@ -46,12 +60,16 @@ public:
     std::vector<StepInput> Take();
     // Time spent recording: the bench's own work inside the game's step, taken off its figure.
     std::chrono::nanoseconds spent() const { return spent_; }
+    // Bullet's own single steps within the game's steps.
+    std::chrono::nanoseconds tickTime() const { return tick_.total(); }
 
 private:
     static void PreTick(btDynamicsWorld* world, btScalar step);
+    static void PostTick(btDynamicsWorld* world, btScalar step);
     btDiscreteDynamicsWorld& world_;
     std::vector<StepInput> steps_;
     std::chrono::nanoseconds spent_{0};
+    TickClock tick_;
 };
 
 class BulletMirror {
@@ -74,9 +92,12 @@ public:
     // Steps each recorded step from its recorded state with its recorded input; the time spent
     // in Bullet's step alone.
     std::chrono::nanoseconds Replay(const std::vector<StepInput>& steps, float dt);
+    // Bullet's own single steps within the replayed steps, timed as the recorder times the game's.
+    std::chrono::nanoseconds tickTime() const { return tick_.total(); }
 
 private:
     static void PreTick(btDynamicsWorld* world, btScalar step);
+    static void PostTick(btDynamicsWorld* world, btScalar step);
     void Restore(const StepInput& step);
 
     btDefaultCollisionConfiguration configuration_;
@@ -90,6 +111,7 @@ private:
     int sourceObjects_ = 0;
     int sourceJoints_ = 0;
     const StepInput* current_ = nullptr;
+    TickClock tick_;
 };
 
 }  // namespace benchsupport
