@@ -2,7 +2,10 @@
 
 #include <cstring>
 #include <fstream>
+#include <string>
 #include <system_error>
+
+#include <unistd.h>
 
 #include "platform/core/InputFile.h"
 
@@ -69,8 +72,9 @@ bool ProgramBinaryFile::Write(const std::filesystem::path& file, std::uint64_t k
     header.size = static_cast<std::uint32_t>(binary.bytes.size());
     header.checksum = Hash(binary.bytes.data(), binary.bytes.size());
     std::error_code ec;
+    // One temporary per process: two games starting at once each write their own whole file.
     std::filesystem::path temporary = file;
-    temporary += ".tmp";
+    temporary += ".tmp" + std::to_string(::getpid());
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         if (!out) return false;

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <filesystem>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -49,7 +50,7 @@ TEST(ProgramBinaryFile, OnlyAWholeFileMadeForTheSameKeyIsRead) {
     ASSERT_TRUE(read);
     EXPECT_EQ(read->format, binary.format);
     EXPECT_EQ(read->bytes, binary.bytes);
-    EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path), {}), 1) << "no temporary left";
     EXPECT_FALSE(ProgramBinaryFile::Read(file, key + 1)) << "another driver or other sources";
 
     const std::string whole = Contents(file);
