@@ -12,6 +12,7 @@
 #include "platform/physics/detail/BodyState.h"
 #include "platform/physics/detail/ColliderState.h"
 #include "platform/physics/detail/Link.h"
+#include "platform/physics/detail/MeshRays.h"
 #include "platform/physics/detail/ShapeCasts.h"
 #include "platform/physics/detail/ShapeOverlaps.h"
 #include "platform/physics/detail/TriangleCasts.h"
@@ -265,10 +266,10 @@ bool HitStandsAlone(const btCollisionObject& object) {
 bool NearbyRayClosest(WorldState& world, const CastRay& ray, const btTransform& fromPose, const btTransform& toPose,
                       const QueryFilter& filter, RayCallback& cb) {
     const btVector3 to = ray.from + ray.direction * ray.length;
-    const std::vector<btCollisionObject*>* still =
+    StillRegions::Region* region =
         world.stillRegions.Near(world.broadphase, std::min(ray.from.x(), to.x()), std::min(ray.from.z(), to.z()),
                                 std::max(ray.from.x(), to.x()), std::max(ray.from.z(), to.z()));
-    if (!still) return false;
+    if (!region) return false;
 
     struct Candidate {
         btCollisionObject* object;
@@ -284,7 +285,7 @@ bool NearbyRayClosest(WorldState& world, const CastRay& ray, const btTransform& 
             candidates.push_back({object, enter});
         }
     };
-    for (btCollisionObject* object : *still) gather(object);
+    for (btCollisionObject* object : region->still) gather(object);
     // Mobile objects: those moving sit in the broadphase's tree of moving objects, with still
     // ones moved of late (kept near the column already); those at rest in the other tree.
     thread_local std::vector<const btDbvtNode*> nodes;
@@ -357,8 +358,14 @@ bool NearbyRayClosest(WorldState& world, const CastRay& ray, const btTransform& 
         };
         if (ForEachExactCollider(object, filter, cast)) continue;
         RayCallback own(filter, cb.origin, cb.direction, cb.length);
-        btCollisionWorld::rayTestSingle(fromPose, toPose, &object, object.getCollisionShape(), object.getWorldTransform(),
-                                        own);
+        const MeshColumn* leaves = LinkOf(&object)->mobile ? nullptr : region->LeavesOf(object);
+        if (leaves) {
+            // A still mesh: only the leaves of its tree near the column.
+            RayTestMeshLeaves(fromPose, toPose, object, *leaves, own);
+        } else {
+            btCollisionWorld::rayTestSingle(fromPose, toPose, &object, object.getCollisionShape(),
+                                            object.getWorldTransform(), own);
+        }
         if (own.hasHit() && consider(own.m_closestHitFraction)) {
             winner = &k;
             winnerExact = false;

@@ -22,15 +22,15 @@ void StillRegions::Forget(const TrackedBroadphase& broadphase) {
     regions_.clear();
 }
 
-const std::vector<btCollisionObject*>* StillRegions::Near(TrackedBroadphase& broadphase, btScalar loX, btScalar loZ,
-                                                          btScalar hiX, btScalar hiZ) {
+StillRegions::Region* StillRegions::Near(TrackedBroadphase& broadphase, btScalar loX, btScalar loZ, btScalar hiX,
+                                         btScalar hiZ) {
     if (!(hiX - loX <= kMaxSpan) || !(hiZ - loZ <= kMaxSpan)) return nullptr;  // NaN too
     Forget(broadphase);
     ++clock_;
     for (Region& r : regions_) {
         if (Inside(loX, hiX, r.lo[0], r.hi[0]) && Inside(loZ, hiZ, r.lo[1], r.hi[1])) {
             r.used = clock_;
-            return &r.still;
+            return &r;
         }
     }
     if (regions_.size() >= kRegions) {
@@ -62,7 +62,22 @@ const std::vector<btCollisionObject*>* StillRegions::Near(TrackedBroadphase& bro
     const btVector3 lo(r.lo[0] - kSlack, -BT_LARGE_FLOAT, r.lo[1] - kSlack);
     const btVector3 hi(r.hi[0] + kSlack, BT_LARGE_FLOAT, r.hi[1] + kSlack);
     broadphase.aabbTest(lo, hi, collect);
-    return &r.still;
+    return &r;
+}
+
+const MeshColumn* StillRegions::Region::LeavesOf(const btCollisionObject& object) {
+    for (const Mesh& m : meshes) {
+        if (m.object == &object) return m.served ? &m.column : nullptr;
+    }
+    Mesh& m = meshes.emplace_back(Mesh{&object, ServesMesh(object), {}});
+    if (!m.served) return nullptr;
+    // Where a cast passes through the mesh's box it lies in the column; the tree's leaf boxes
+    // lie within that box, give or take their rounding.
+    const btBroadphaseProxy& proxy = *object.getBroadphaseHandle();
+    const btVector3 boxLo(lo[0] - kSlack, proxy.m_aabbMin.y() - 2 * kSlack, lo[1] - kSlack);
+    const btVector3 boxHi(hi[0] + kSlack, proxy.m_aabbMax.y() + 2 * kSlack, hi[1] + kSlack);
+    CollectMeshLeaves(object, boxLo, boxHi, m.column);
+    return &m.column;
 }
 
 const std::vector<btCollisionObject*>& StillRegions::Mobile(TrackedBroadphase& broadphase,

@@ -6,17 +6,35 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/physics/detail/MeshRays.h"
+
 namespace engine::detail {
 
 struct TrackedBroadphase;
 
 class StillRegions {
 public:
-    // The still objects a cast whose path lies, in x and z, within [lo, hi] may meet: every still
-    // object whose broadphase box comes within a slack of that column, from the lowest to the
-    // highest. Null when the path is too wide to keep a column for.
-    const std::vector<btCollisionObject*>* Near(TrackedBroadphase& broadphase, btScalar loX, btScalar loZ,
-                                                btScalar hiX, btScalar hiZ);
+    struct Region {
+        btScalar lo[2] = {0, 0};  // x and z
+        btScalar hi[2] = {0, 0};
+        std::vector<btCollisionObject*> still;
+        // The leaves of a still triangle mesh's tree that casts in the region may meet, found on
+        // first asking; null for a shape MeshRays does not serve.
+        const MeshColumn* LeavesOf(const btCollisionObject& mesh);
+
+        struct Mesh {
+            const btCollisionObject* object;
+            bool served;
+            MeshColumn column;
+        };
+        unsigned long long used = 0;
+        std::vector<Mesh> meshes;
+    };
+
+    // The region whose still objects are all a cast whose path lies, in x and z, within
+    // [lo, hi] may meet: every still object whose broadphase box comes within a slack of that
+    // column, from the lowest to the highest. Null when the path is too wide to keep a column for.
+    Region* Near(TrackedBroadphase& broadphase, btScalar loX, btScalar loZ, btScalar hiX, btScalar hiZ);
     // Every object that moves by itself (bodies, characters, triggers riding on bodies).
     const std::vector<btCollisionObject*>& Mobile(TrackedBroadphase& broadphase, const btCollisionWorld& world);
 
@@ -29,12 +47,6 @@ public:
     unsigned long long raysAnswered = 0;  // rays settled from a column (for tests)
 
 private:
-    struct Region {
-        btScalar lo[2] = {0, 0};  // x and z
-        btScalar hi[2] = {0, 0};
-        std::vector<btCollisionObject*> still;
-        unsigned long long used = 0;
-    };
     void Forget(const TrackedBroadphase& broadphase);
 
     std::vector<Region> regions_;

@@ -1,0 +1,230 @@
+#include "platform/physics/detail/MeshRays.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+namespace engine::detail {
+
+namespace {
+
+// Rounding in placing leaves and rays in cells is kept well inside this.
+constexpr btScalar kCellSlack = 0.05f;
+
+// Bullet's accessors are not const; nothing here changes the mesh.
+btBvhTriangleMeshShape& MeshOf(const btCollisionObject& object) {
+    return *static_cast<btBvhTriangleMeshShape*>(const_cast<btCollisionShape*>(object.getCollisionShape()));
+}
+
+// Reports a triangle's hit to the ray's callback as Bullet's own mesh ray test does.
+struct ReportingTriangleRay : btTriangleRaycastCallback {
+    ReportingTriangleRay(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& callback,
+                         const btCollisionObject& object, const btTransform& pose)
+        : btTriangleRaycastCallback(from, to, callback.m_flags), result(callback), hitObject(object), objectPose(pose) {}
+    btScalar reportHit(const btVector3& hitNormalLocal, btScalar hitFraction, int partId, int triangleIndex) override {
+        btCollisionWorld::LocalShapeInfo shapeInfo;
+        shapeInfo.m_shapePart = partId;
+        shapeInfo.m_triangleIndex = triangleIndex;
+        const btVector3 hitNormalWorld = objectPose.getBasis() * hitNormalLocal;
+        btCollisionWorld::LocalRayResult rayResult(&hitObject, &shapeInfo, hitNormalWorld, hitFraction);
+        return result.addSingleResult(rayResult, true);
+    }
+    btCollisionWorld::RayResultCallback& result;
+    const btCollisionObject& hitObject;
+    btTransform objectPose;
+};
+
+// A triangle's corners read from the mesh as the tree's walk reads them.
+void ReadTriangle(const btStridingMeshInterface& mesh, int part, int triangleIndex, btVector3 (&corners)[3]) {
+    const unsigned char* vertexBase = nullptr;
+    int vertexCount = 0;
+    PHY_ScalarType type = PHY_FLOAT;
+    int stride = 0;
+    const unsigned char* indexBase = nullptr;
+    int indexStride = 0;
+    int faceCount = 0;
+    PHY_ScalarType indexType = PHY_INTEGER;
+    mesh.getLockedReadOnlyVertexIndexBase(&vertexBase, vertexCount, type, stride, &indexBase, indexStride, faceCount,
+                                          indexType, part);
+    const unsigned char* face = indexBase + triangleIndex * indexStride;
+    const btVector3& scaling = mesh.getScaling();
+    for (int j = 2; j >= 0; --j) {
+        int index = 0;
+        switch (indexType) {
+            case PHY_SHORT: index = reinterpret_cast<const unsigned short*>(face)[j]; break;
+            case PHY_UCHAR: index = face[j]; break;
+            default: index = static_cast<int>(reinterpret_cast<const unsigned int*>(face)[j]); break;
+        }
+        const float* v = reinterpret_cast<const float*>(vertexBase + index * stride);
+        corners[j] = btVector3(v[0] * scaling.getX(), v[1] * scaling.getY(), v[2] * scaling.getZ());
+    }
+    mesh.unLockReadOnlyVertexBase(part);
+}
+
+}  // namespace
+
+bool ServesMesh(const btCollisionObject& object) {
+    const btCollisionShape* shape = object.getCollisionShape();
+    if (!shape || shape->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) return false;
+    btBvhTriangleMeshShape& mesh = MeshOf(object);
+    btOptimizedBvh* bvh = mesh.getOptimizedBvh();
+    if (!bvh || !bvh->isQuantized() || bvh->getQuantizedNodeArray().size() == 0) return false;
+    const btStridingMeshInterface& triangles = *mesh.getMeshInterface();
+    for (int part = 0; part < triangles.getNumSubParts(); ++part) {
+        const unsigned char* vertexBase = nullptr;
+        int vertexCount = 0;
+        PHY_ScalarType type = PHY_FLOAT;
+        int stride = 0;
+        const unsigned char* indexBase = nullptr;
+        int indexStride = 0;
+        int faceCount = 0;
+        PHY_ScalarType indexType = PHY_INTEGER;
+        triangles.getLockedReadOnlyVertexIndexBase(&vertexBase, vertexCount, type, stride, &indexBase, indexStride,
+                                                   faceCount, indexType, part);
+        triangles.unLockReadOnlyVertexBase(part);
+        if (type != PHY_FLOAT) return false;
+    }
+    return true;
+}
+
+void CollectMeshLeaves(const btCollisionObject& object, const btVector3& lo, const btVector3& hi, MeshColumn& column) {
+    std::vector<MeshLeaf>& out = column.leaves;
+    out.clear();
+    btBvhTriangleMeshShape& mesh = MeshOf(object);
+    btOptimizedBvh& bvh = *mesh.getOptimizedBvh();
+    // The box in the mesh's frame, a little grown against rounding, in the tree's units.
+    const btTransform toLocal = object.getWorldTransform().inverse();
+    btVector3 localLo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+    btVector3 localHi = -localLo;
+    for (int corner = 0; corner < 8; ++corner) {
+        const btVector3 p = toLocal * btVector3(corner & 1 ? hi.x() : lo.x(), corner & 2 ? hi.y() : lo.y(),
+                                                corner & 4 ? hi.z() : lo.z());
+        localLo.setMin(p);
+        localHi.setMax(p);
+    }
+    const btVector3 grow(btScalar(0.05), btScalar(0.05), btScalar(0.05));
+    unsigned short queryMin[3];
+    unsigned short queryMax[3];
+    bvh.quantizeWithClamp(queryMin, localLo - grow, 0);
+    bvh.quantizeWithClamp(queryMax, localHi + grow, 1);
+    const QuantizedNodeArray& nodes = bvh.getQuantizedNodeArray();
+    // The root's escape index is the size of the whole tree.
+    const int count = nodes[0].isLeafNode() ? 1 : nodes[0].getEscapeIndex();
+    for (int i = 0; i < count;) {
+        const btQuantizedBvhNode& node = nodes[i];
+        const bool overlap =
+            testQuantizedAabbAgainstQuantizedAabb(queryMin, queryMax, node.m_quantizedAabbMin, node.m_quantizedAabbMax);
+        if (node.isLeafNode()) {
+            if (overlap) {
+                MeshLeaf& leaf = out.emplace_back();
+                for (int k = 0; k < 3; ++k) {
+                    leaf.quantizedMin[k] = node.m_quantizedAabbMin[k];
+                    leaf.quantizedMax[k] = node.m_quantizedAabbMax[k];
+                }
+                leaf.part = node.getPartId();
+                leaf.triangleIndex = node.getTriangleIndex();
+                leaf.bounds[0] = bvh.unQuantize(node.m_quantizedAabbMin);
+                leaf.bounds[1] = bvh.unQuantize(node.m_quantizedAabbMax);
+                ReadTriangle(*mesh.getMeshInterface(), leaf.part, leaf.triangleIndex, leaf.triangle);
+            }
+            ++i;
+        } else {
+            i += overlap ? 1 : node.getEscapeIndex();
+        }
+    }
+
+    // Each leaf in the cells its box's footprint in the world reaches over.
+    column.originX = lo.x();
+    column.originZ = lo.z();
+    column.columns = std::max(1, static_cast<int>(std::ceil((hi.x() - lo.x()) / MeshColumn::kCell)));
+    column.rows = std::max(1, static_cast<int>(std::ceil((hi.z() - lo.z()) / MeshColumn::kCell)));
+    column.cells.assign(static_cast<std::size_t>(column.columns * column.rows), {});
+    const btTransform& pose = object.getWorldTransform();
+    for (unsigned n = 0; n < out.size(); ++n) {
+        btVector3 worldLo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+        btVector3 worldHi = -worldLo;
+        for (int corner = 0; corner < 8; ++corner) {
+            const btVector3& b0 = out[n].bounds[0];
+            const btVector3& b1 = out[n].bounds[1];
+            const btVector3 p = pose * btVector3(corner & 1 ? b1.x() : b0.x(), corner & 2 ? b1.y() : b0.y(),
+                                                 corner & 4 ? b1.z() : b0.z());
+            worldLo.setMin(p);
+            worldHi.setMax(p);
+        }
+        const auto cellOf = [&](btScalar v, btScalar origin, int count) {
+            return std::clamp(static_cast<int>(std::floor((v - origin) / MeshColumn::kCell)), 0, count - 1);
+        };
+        const int x0 = cellOf(worldLo.x() - kCellSlack, column.originX, column.columns);
+        const int x1 = cellOf(worldHi.x() + kCellSlack, column.originX, column.columns);
+        const int z0 = cellOf(worldLo.z() - kCellSlack, column.originZ, column.rows);
+        const int z1 = cellOf(worldHi.z() + kCellSlack, column.originZ, column.rows);
+        for (int z = z0; z <= z1; ++z) {
+            for (int x = x0; x <= x1; ++x) column.cells[static_cast<std::size_t>(z * column.columns + x)].push_back(n);
+        }
+    }
+}
+
+namespace {
+
+// The cell a ray from `from` to `to` lies in, or null when it reaches over more than one.
+const std::vector<unsigned>* CellHolding(const MeshColumn& column, const btVector3& from, const btVector3& to) {
+    const btScalar loX = std::min(from.x(), to.x()) - kCellSlack - column.originX;
+    const btScalar hiX = std::max(from.x(), to.x()) + kCellSlack - column.originX;
+    const btScalar loZ = std::min(from.z(), to.z()) - kCellSlack - column.originZ;
+    const btScalar hiZ = std::max(from.z(), to.z()) + kCellSlack - column.originZ;
+    if (!(loX >= 0) || !(loZ >= 0)) return nullptr;
+    const int x = static_cast<int>(loX / MeshColumn::kCell);
+    const int z = static_cast<int>(loZ / MeshColumn::kCell);
+    if (x >= column.columns || z >= column.rows || hiX >= static_cast<btScalar>(x + 1) * MeshColumn::kCell ||
+        hiZ >= static_cast<btScalar>(z + 1) * MeshColumn::kCell) {
+        return nullptr;
+    }
+    return &column.cells[static_cast<std::size_t>(z * column.columns + x)];
+}
+
+}  // namespace
+
+void RayTestMeshLeaves(const btTransform& rayFrom, const btTransform& rayTo, const btCollisionObject& object,
+                       const MeshColumn& column, btCollisionWorld::RayResultCallback& callback) {
+    const btTransform& pose = object.getWorldTransform();
+    const btTransform toLocal = pose.inverse();
+    const btVector3 raySource = toLocal * rayFrom.getOrigin();
+    const btVector3 rayTarget = toLocal * rayTo.getOrigin();
+    ReportingTriangleRay triangles(raySource, rayTarget, callback, object, pose);
+    triangles.m_hitFraction = callback.m_closestHitFraction;
+
+    // The tree's own ray set-up: the box of the ray in its units and the slab test's terms.
+    const btOptimizedBvh& bvh = *MeshOf(object).getOptimizedBvh();
+    btVector3 direction = rayTarget - raySource;
+    direction.safeNormalize();
+    const btScalar lambdaMax = direction.dot(rayTarget - raySource);
+    for (int k = 0; k < 3; ++k) direction[k] = direction[k] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[k];
+    const unsigned int sign[3] = {direction[0] < 0.0, direction[1] < 0.0, direction[2] < 0.0};
+    btVector3 rayLo = raySource;
+    btVector3 rayHi = raySource;
+    rayLo.setMin(rayTarget);
+    rayHi.setMax(rayTarget);
+    unsigned short queryMin[3];
+    unsigned short queryMax[3];
+    bvh.quantizeWithClamp(queryMin, rayLo, 0);
+    bvh.quantizeWithClamp(queryMax, rayHi, 1);
+
+    btVector3 corners[3];
+    auto test = [&](const MeshLeaf& leaf) {
+        if (!testQuantizedAabbAgainstQuantizedAabb(queryMin, queryMax, leaf.quantizedMin, leaf.quantizedMax)) return;
+        btScalar param = 1;
+        if (!btRayAabb2(raySource, direction, sign, leaf.bounds, param, 0, lambdaMax)) return;
+        corners[0] = leaf.triangle[0];
+        corners[1] = leaf.triangle[1];
+        corners[2] = leaf.triangle[2];
+        triangles.processTriangle(corners, leaf.part, leaf.triangleIndex);
+    };
+    if (const std::vector<unsigned>* cell = CellHolding(column, rayFrom.getOrigin(), rayTo.getOrigin())) {
+        for (const unsigned n : *cell) test(column.leaves[n]);
+        return;
+    }
+    for (const MeshLeaf& leaf : column.leaves) test(leaf);
+}
+
+}  // namespace engine::detail

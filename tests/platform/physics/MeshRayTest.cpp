@@ -1,0 +1,129 @@
+// A mesh ray over the leaves kept for a box must report exactly what Bullet's own ray test of
+// the mesh reports, hit for hit, for rays lying in that box.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include "platform/physics/detail/MeshRays.h"
+
+namespace engine::detail {
+namespace {
+
+// Every triangle hit, in the order reported; the ray is never cut short, so each hit triangle
+// the walk visits shows.
+struct EveryHit : btCollisionWorld::RayResultCallback {
+    EveryHit() {
+        m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
+    struct Hit {
+        float fraction;
+        float normal[3];
+        int part;
+        int triangle;
+    };
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        EXPECT_TRUE(normalInWorldSpace);
+        Hit h{r.m_hitFraction, {r.m_hitNormalLocal.x(), r.m_hitNormalLocal.y(), r.m_hitNormalLocal.z()},
+              r.m_localShapeInfo->m_shapePart, r.m_localShapeInfo->m_triangleIndex};
+        hits.push_back(h);
+        return m_closestHitFraction;
+    }
+    std::vector<Hit> hits;
+};
+
+bool Same(const std::vector<EveryHit::Hit>& a, const std::vector<EveryHit::Hit>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0);
+}
+
+// Bumpy ground of shared corners with walls standing on it, some triangles slivers.
+std::unique_ptr<btTriangleMesh> Terrain(std::mt19937& rng) {
+    auto mesh = std::make_unique<btTriangleMesh>();
+    std::uniform_real_distribution<float> bump(-0.4f, 0.4f);
+    constexpr int kCells = 40;
+    constexpr float kCell = 1.7f;
+    std::vector<btVector3> v;
+    for (int z = 0; z <= kCells; ++z) {
+        for (int x = 0; x <= kCells; ++x) {
+            const float h = (x + z) % 7 == 0 ? 0.0f : bump(rng);
+            v.emplace_back(kCell * static_cast<float>(x - kCells / 2), h, kCell * static_cast<float>(z - kCells / 2));
+        }
+    }
+    for (int z = 0; z < kCells; ++z) {
+        for (int x = 0; x < kCells; ++x) {
+            const int a = z * (kCells + 1) + x;
+            const int c = a + kCells + 1;
+            mesh->addTriangle(v[a], v[c], v[a + 1]);
+            mesh->addTriangle(v[a + 1], v[c], v[c + 1]);
+        }
+    }
+    std::uniform_real_distribution<float> at(-30.0f, 30.0f);
+    for (int i = 0; i < 60; ++i) {
+        const btVector3 base(at(rng), 0.0f, at(rng));
+        const btVector3 along(bump(rng) * 8.0f, 0.0f, bump(rng) * 8.0f);
+        const btVector3 up(0.0f, 2.0f + bump(rng), 0.0f);
+        mesh->addTriangle(base, base + along, base + up);
+        mesh->addTriangle(base + along, base + along + up, base + up);
+        if (i % 10 == 0) mesh->addTriangle(base, base + along, base + along * 0.5f + btVector3(0, 1e-4f, 0));
+    }
+    return mesh;
+}
+
+TEST(MeshRayTest, KeptLeavesReportEveryHitAsBulletsOwnMeshRayDoes) {
+    std::mt19937 rng(11);
+    std::unique_ptr<btTriangleMesh> triangles = Terrain(rng);
+    btBvhTriangleMeshShape shape(triangles.get(), true);
+    shape.setMargin(0.01f);
+    btCollisionObject object;
+    object.setCollisionShape(&shape);
+    ASSERT_TRUE(ServesMesh(object));
+
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    const btTransform poses[] = {
+        btTransform::getIdentity(),
+        btTransform(btQuaternion(btVector3(0, 1, 0), 0.7f), btVector3(350.0f, -2.0f, -120.0f)),
+        btTransform(btQuaternion(btVector3(1, 0.3f, 0.2f).normalized(), 0.25f), btVector3(-40.0f, 3.0f, 900.0f)),
+    };
+    MeshColumn leaves;
+    long rays = 0;
+    long hitRays = 0;
+    for (const btTransform& pose : poses) {
+        object.setWorldTransform(pose);
+        for (int box = 0; box < 400; ++box) {
+            // A column as the world keeps them: a patch of ground, from far below to far above.
+            const btVector3 centre = pose * btVector3(60.0f * unit(rng) - 30.0f, 0.0f, 60.0f * unit(rng) - 30.0f);
+            const float half = 0.2f + 8.0f * unit(rng);
+            const btVector3 lo(centre.x() - half, centre.y() - 60.0f, centre.z() - half);
+            const btVector3 hi(centre.x() + half, centre.y() + 60.0f, centre.z() + half);
+            CollectMeshLeaves(object, lo, hi, leaves);
+            for (int r = 0; r < 1500; ++r) {
+                auto inside = [&](float ySpread) {
+                    return btVector3(lo.x() + (hi.x() - lo.x()) * unit(rng), centre.y() + ySpread * (unit(rng) - 0.5f),
+                                     lo.z() + (hi.z() - lo.z()) * unit(rng));
+                };
+                btVector3 from = inside(8.0f);
+                btVector3 to = inside(r % 3 == 0 ? 100.0f : 8.0f);
+                if (r % 4 == 0) to = btVector3(from.x(), from.y() - 1.0f - 100.0f * unit(rng), from.z());  // straight down
+                const btTransform fromPose(btMatrix3x3::getIdentity(), from);
+                const btTransform toPose(btMatrix3x3::getIdentity(), to);
+                EveryHit bullet;
+                btCollisionWorld::rayTestSingle(fromPose, toPose, &object, &shape, object.getWorldTransform(), bullet);
+                EveryHit kept;
+                RayTestMeshLeaves(fromPose, toPose, object, leaves, kept);
+                ASSERT_TRUE(Same(bullet.hits, kept.hits))
+                    << "box " << box << " ray " << r << ": " << bullet.hits.size() << " hits vs " << kept.hits.size();
+                ++rays;
+                hitRays += !bullet.hits.empty();
+            }
+        }
+    }
+    EXPECT_GT(hitRays, rays / 4);
+}
+
+}  // namespace
+}  // namespace engine::detail
