@@ -102,22 +102,25 @@ private:
     void LocalChanged();
     void Touched();
 
+    // What walks over many transforms reads sits together, so each transform visited costs one
+    // cache line: going up a chain reads parent_ and changeSerial_, marking a subtree stale reads
+    // worldDirty_ and children_.
     GameObject* gameObject_;
     Transform* parent_ = nullptr;
+    unsigned long long changeSerial_ = 0;
     std::vector<Transform*> children_;
+    mutable bool worldDirty_ = true;
+    mutable bool inverseDirty_ = true;
+    bool watched_ = false;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
     unsigned long long version_ = 0;
-    unsigned long long changeSerial_ = 0;
-    bool watched_ = false;
 
     mutable glm::mat4 localToWorld_{1.0f};
     mutable glm::mat4 worldToLocal_{1.0f};  // a zero scale maps to zero, not infinity
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 worldScale_{1.0f};
-    mutable bool worldDirty_ = true;
-    mutable bool inverseDirty_ = true;
 };
 
 }  // namespace engine
