@@ -25,6 +25,14 @@
 
 namespace benchsupport {
 
+namespace {
+
+// The ridden bike circles at about 10 m/s; each scene turns the way whose circle stays clear
+// (in OpenWorld a right-hand circle runs into a kerb and sticks there within seconds).
+engine::KeyCode CircleKey(const std::string& scene) { return scene == "OpenWorld" ? engine::KeyCode::A : engine::KeyCode::D; }
+
+}  // namespace
+
 SceneHarness::SceneHarness(const std::string& scene, bool render) {
     char pattern[] = "/tmp/bikegame-bench-XXXXXX";
     dataDir_ = ::mkdtemp(pattern);
@@ -61,7 +69,7 @@ SceneHarness::SceneHarness(const std::string& scene, bool render) {
         }
         engine_->RunFrames(3, kStep);
     }
-    engine::Input::FeedKey(engine::KeyCode::D, true);
+    engine::Input::FeedKey(CircleKey(scene), true);
 }
 
 SceneHarness::~SceneHarness() {
