@@ -9,13 +9,6 @@
 
 namespace engine {
 
-namespace detail {
-GlobalSettings& Settings() {
-    static GlobalSettings settings;
-    return settings;
-}
-}  // namespace detail
-
 namespace {
 PhysicsWorld& ActiveWorld() { return Engine::Instance().activeScene().GetSystem<PhysicsWorld>(); }
 bool ValidLayer(int layer) { return layer >= 0 && layer < 32; }

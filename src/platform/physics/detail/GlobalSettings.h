@@ -28,6 +28,10 @@ struct GlobalSettings {
     }
 };
 
-GlobalSettings& Settings();
+// Inline: the pair filter, every query and every joint axis read it, each step.
+inline GlobalSettings& Settings() {
+    static GlobalSettings settings;
+    return settings;
+}
 
 }  // namespace engine::detail
