@@ -82,7 +82,7 @@ glm::quat YawRotation(glm::quat q) {
     double s = 0;
     double c = 0;
     EulerTerms(q).YawTerms(s, c);
-    const double length = std::hypot(s, c);
+    const double length = std::sqrt(s * s + c * c);  // both at most 2: no need for hypot's care
     if (!(length > 0.0)) return glm::quat(1, 0, 0, 0);  // atan2(0, 0) is no turn
     // Half the angle from its cosine, its sign from the sine.
     const double cosine = c / length;
