@@ -161,15 +161,17 @@ void ContactTracker::AddOverlap(Collider* c0, Rigidbody* b0, Collider* c1, Rigid
 
 void ContactTracker::MakeEvents() {
     events_.clear();
+    ended_.clear();
     auto sweep = [this](Pairs& pairs, EventKind enter, EventKind exit, bool reportStay) {
         auto kept = pairs.begin();
         for (auto it = pairs.begin(); it != pairs.end(); ++it) {
             if (!it->pair.seen) {
-                events_.push_back({exit, it->key, std::move(it->pair)});
+                ended_.push_back(std::move(it->pair));
+                events_.push_back({exit, it->key, ended_.size() - 1});
                 continue;
             }
-            if (it->pair.fresh) events_.push_back({enter, it->key, {}});
-            else if (reportStay) events_.push_back({EventKind::Stay, it->key, {}});
+            if (it->pair.fresh) events_.push_back({enter, it->key});
+            else if (reportStay) events_.push_back({EventKind::Stay, it->key});
             it->pair.fresh = false;
             if (kept != it) *kept = std::move(*it);
             ++kept;
@@ -191,13 +193,15 @@ void ContactTracker::Forget(const Collider& collider) {
 void ContactTracker::Deliver() {
     std::vector<Event> events;
     events.swap(events_);
+    std::vector<Pair> ended;
+    ended.swap(ended_);
     for (const Event& e : events) {
         const bool trigger = e.kind == EventKind::TriggerEnter || e.kind == EventKind::TriggerExit;
-        const bool ended = e.kind == EventKind::Exit || e.kind == EventKind::TriggerExit;
+        const bool gone = e.kind == EventKind::Exit || e.kind == EventKind::TriggerExit;
         for (bool fromA : {true, false}) {
             // Look the pair up again for each side: the first side's callbacks may end it.
-            const Pair* pair = &e.ended;
-            if (!ended) {
+            const Pair* pair = gone ? &ended[e.ended] : nullptr;
+            if (!gone) {
                 pair = Find(trigger ? overlaps_ : contacts_, e.key);
                 if (!pair) break;
             }
@@ -208,6 +212,8 @@ void ContactTracker::Deliver() {
     }
     events.clear();
     events_.swap(events);  // keep the capacity for the next step
+    ended.clear();
+    ended_.swap(ended);
 }
 
 void ContactTracker::SendCollision(const Pair& pair, bool fromA, EventKind kind) {

@@ -68,7 +68,7 @@ private:
     struct Event {
         EventKind kind;
         Key key;
-        Pair ended;  // exits only: the pair as it was
+        std::size_t ended = 0;  // exits only: the pair as it was, in ended_
     };
 
     void AddContact(Collider* c0, Rigidbody* b0, Collider* c1, Rigidbody* b1, const PointData& seenFrom0);
@@ -81,7 +81,8 @@ private:
     Key lastKey_;
     Pair* lastPair_ = nullptr;  // the pair of lastKey_ during a Gather
     Pairs overlaps_;
-    std::vector<Event> events_;
+    std::vector<Event> events_;  // small: most steps only stays, which carry no pair
+    std::vector<Pair> ended_;
     Collision scratch_;
     std::vector<Component*> receivers_;
 };

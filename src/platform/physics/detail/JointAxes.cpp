@@ -152,16 +152,15 @@ AxisSettings AxisOf(const ConfigurableJoint& j, int index, RestAngles& rest) {
     return a;
 }
 
-void JointMeasure::Frames() {
-    if (frames_) return;
+void JointMeasure::OwnerFrame() {
+    if (ownerFrame_) return;
     a_ = c_.getRigidBodyA().getCenterOfMassTransform() * c_.getFrameOffsetA();
-    b_ = c_.getRigidBodyB().getCenterOfMassTransform() * c_.getFrameOffsetB();
-    frames_ = true;
+    ownerFrame_ = true;
 }
 
 btVector3 JointMeasure::OwnerAxis(int k) {
     if (current_) return c_.getCalculatedTransformA().getBasis().getColumn(k);
-    Frames();
+    OwnerFrame();
     return a_.getBasis().getColumn(k);
 }
 
@@ -172,9 +171,12 @@ float JointMeasure::Coordinate(int index) {
     }
     if (current_) return index >= 3 ? c_.getAngle(index - 3) : c_.getRelativePivotPosition(index);
     if (!linear_) {
-        // As Bullet measures it: the connected frame's origin in the owner frame's axes.
-        Frames();
-        linearDiff_ = a_.getBasis().inverse() * (b_.getOrigin() - a_.getOrigin());
+        // As Bullet measures it: the connected frame's origin in the owner frame's axes. Of the
+        // connected frame only the origin is read: the body's transform applied to the offset's
+        // origin, as the whole product has it.
+        OwnerFrame();
+        const btVector3 connectedOrigin = c_.getRigidBodyB().getCenterOfMassTransform()(c_.getFrameOffsetB().getOrigin());
+        linearDiff_ = a_.getBasis().inverse() * (connectedOrigin - a_.getOrigin());
         linear_ = true;
     }
     return linearDiff_[index];

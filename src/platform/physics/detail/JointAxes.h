@@ -62,12 +62,12 @@ public:
     float Coordinate(int index);
 
 private:
-    void Frames();
+    void OwnerFrame();
     btGeneric6DofSpring2Constraint& c_;
     bool current_ = false;  // the constraint's own calculated values are those of the poses now
-    bool frames_ = false;
+    bool ownerFrame_ = false;
     bool linear_ = false;
-    btTransform a_, b_;
+    btTransform a_;  // the owner's joint frame in world space
     btVector3 linearDiff_;
 };
 
