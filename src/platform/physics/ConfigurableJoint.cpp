@@ -21,21 +21,22 @@ namespace engine {
 
 namespace detail {
 
+// What every step reads comes first, so a joint's step touches few cache lines.
 struct JointState {
     std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
     Rigidbody* owner = nullptr;  // bodies the constraint holds while it exists
     Rigidbody* other = nullptr;
-    Pose frameInOwner;  // joint frame in the owner object's (unscaled) frame
-    Pose frameInOther;  // in the connected object's frame, or the world's
-    bool framesValid = false;
-    std::uint64_t framesFor = 0;  // instance id of the connected body the frames were made for; 0 the world
     bool rebaseRotation = false;
     bool rebaseAnchor = false;
     unsigned ownerCom = 0;
     unsigned otherCom = 0;
-    bool warned = false;
-    RestAngles restAngles;
     std::array<PushedAxis, 6> pushed;  // of this constraint
+    RestAngles restAngles;
+    Pose frameInOwner;  // joint frame in the owner object's (unscaled) frame
+    Pose frameInOther;  // in the connected object's frame, or the world's
+    bool framesValid = false;
+    std::uint64_t framesFor = 0;  // instance id of the connected body the frames were made for; 0 the world
+    bool warned = false;
     // The joint axes' rotation for the axis and secondary axis it was last worked out from: a
     // wheel steered by game code re-bases every step with the same axes.
     glm::vec3 basisAxes[2]{glm::vec3(0.0f), glm::vec3(0.0f)};
