@@ -139,9 +139,15 @@ void CollectMeshLeaves(const btCollisionObject& object, const btVector3& lo, con
     column.originZ = lo.z();
     column.columns = std::max(1, static_cast<int>(std::ceil((hi.x() - lo.x()) / MeshColumn::kCell)));
     column.rows = std::max(1, static_cast<int>(std::ceil((hi.z() - lo.z()) / MeshColumn::kCell)));
-    column.cells.assign(static_cast<std::size_t>(column.columns * column.rows), {});
+    const std::size_t cellCount = static_cast<std::size_t>(column.columns * column.rows);
+    column.cellStart.assign(cellCount + 1, 0);
+    column.cellLeaves.clear();
     const btTransform& pose = object.getWorldTransform();
-    for (unsigned n = 0; n < out.size(); ++n) {
+    struct Span {
+        int x0, x1, z0, z1;
+    };
+    std::vector<Span> spans(out.size());
+    for (std::size_t n = 0; n < out.size(); ++n) {
         btVector3 worldLo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
         btVector3 worldHi = -worldLo;
         for (int corner = 0; corner < 8; ++corner) {
@@ -155,32 +161,42 @@ void CollectMeshLeaves(const btCollisionObject& object, const btVector3& lo, con
         const auto cellOf = [&](btScalar v, btScalar origin, int count) {
             return std::clamp(static_cast<int>(std::floor((v - origin) / MeshColumn::kCell)), 0, count - 1);
         };
-        const int x0 = cellOf(worldLo.x() - kCellSlack, column.originX, column.columns);
-        const int x1 = cellOf(worldHi.x() + kCellSlack, column.originX, column.columns);
-        const int z0 = cellOf(worldLo.z() - kCellSlack, column.originZ, column.rows);
-        const int z1 = cellOf(worldHi.z() + kCellSlack, column.originZ, column.rows);
-        for (int z = z0; z <= z1; ++z) {
-            for (int x = x0; x <= x1; ++x) column.cells[static_cast<std::size_t>(z * column.columns + x)].push_back(n);
+        spans[n] = {cellOf(worldLo.x() - kCellSlack, column.originX, column.columns),
+                    cellOf(worldHi.x() + kCellSlack, column.originX, column.columns),
+                    cellOf(worldLo.z() - kCellSlack, column.originZ, column.rows),
+                    cellOf(worldHi.z() + kCellSlack, column.originZ, column.rows)};
+    }
+    // Counted first, then laid out in one array, each cell's leaves in the tree's order.
+    auto forEachCell = [&](const Span& span, auto&& f) {
+        for (int z = span.z0; z <= span.z1; ++z) {
+            for (int x = span.x0; x <= span.x1; ++x) f(static_cast<std::size_t>(z * column.columns + x));
         }
+    };
+    for (const Span& span : spans) forEachCell(span, [&](std::size_t cell) { ++column.cellStart[cell + 1]; });
+    for (std::size_t i = 0; i < cellCount; ++i) column.cellStart[i + 1] += column.cellStart[i];
+    column.cellLeaves.resize(column.cellStart[cellCount]);
+    std::vector<unsigned> fill(column.cellStart.begin(), column.cellStart.end() - 1);
+    for (std::size_t n = 0; n < spans.size(); ++n) {
+        forEachCell(spans[n], [&](std::size_t cell) { column.cellLeaves[fill[cell]++] = static_cast<unsigned>(n); });
     }
 }
 
 namespace {
 
-// The cell a ray from `from` to `to` lies in, or null when it reaches over more than one.
-const std::vector<unsigned>* CellHolding(const MeshColumn& column, const btVector3& from, const btVector3& to) {
+// The cell a ray from `from` to `to` lies in, or -1 when it reaches over more than one.
+int CellHolding(const MeshColumn& column, const btVector3& from, const btVector3& to) {
     const btScalar loX = std::min(from.x(), to.x()) - kCellSlack - column.originX;
     const btScalar hiX = std::max(from.x(), to.x()) + kCellSlack - column.originX;
     const btScalar loZ = std::min(from.z(), to.z()) - kCellSlack - column.originZ;
     const btScalar hiZ = std::max(from.z(), to.z()) + kCellSlack - column.originZ;
-    if (!(loX >= 0) || !(loZ >= 0)) return nullptr;
+    if (!(loX >= 0) || !(loZ >= 0)) return -1;
     const int x = static_cast<int>(loX / MeshColumn::kCell);
     const int z = static_cast<int>(loZ / MeshColumn::kCell);
     if (x >= column.columns || z >= column.rows || hiX >= static_cast<btScalar>(x + 1) * MeshColumn::kCell ||
         hiZ >= static_cast<btScalar>(z + 1) * MeshColumn::kCell) {
-        return nullptr;
+        return -1;
     }
-    return &column.cells[static_cast<std::size_t>(z * column.columns + x)];
+    return z * column.columns + x;
 }
 
 }  // namespace
@@ -220,8 +236,9 @@ void RayTestMeshLeaves(const btTransform& rayFrom, const btTransform& rayTo, con
         corners[2] = leaf.triangle[2];
         triangles.processTriangle(corners, leaf.part, leaf.triangleIndex);
     };
-    if (const std::vector<unsigned>* cell = CellHolding(column, rayFrom.getOrigin(), rayTo.getOrigin())) {
-        for (const unsigned n : *cell) test(column.leaves[n]);
+    if (const int cell = CellHolding(column, rayFrom.getOrigin(), rayTo.getOrigin()); cell >= 0) {
+        const std::size_t c = static_cast<std::size_t>(cell);
+        for (unsigned i = column.cellStart[c]; i < column.cellStart[c + 1]; ++i) test(column.leaves[column.cellLeaves[i]]);
         return;
     }
     for (const MeshLeaf& leaf : column.leaves) test(leaf);

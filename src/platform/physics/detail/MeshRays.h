@@ -21,7 +21,10 @@ struct MeshLeaf {
 // boxes reach over the cell: a ray within one cell tests only the cell's.
 struct MeshColumn {
     std::vector<MeshLeaf> leaves;                // in the tree's order
-    std::vector<std::vector<unsigned>> cells;    // indices into leaves, rising, row by row in z
+    // Per cell, row by row in z, the indices into leaves of its own, rising: cell i's are
+    // cellLeaves[cellStart[i] .. cellStart[i + 1]).
+    std::vector<unsigned> cellStart;
+    std::vector<unsigned> cellLeaves;
     btScalar originX = 0;
     btScalar originZ = 0;
     int columns = 0;

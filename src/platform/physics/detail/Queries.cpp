@@ -258,6 +258,23 @@ bool HitStandsAlone(const btCollisionObject& object) {
            IsExactCompound(object) || IsTriangleMesh(*shape);
 }
 
+struct RayCandidate {
+    btCollisionObject* object;
+    btScalar enter;  // where the ray enters its tree leaf, as the walk finds it
+};
+
+// A column's rays meet a handful of objects; a ray meeting more is left to the walk.
+struct RayCandidates {
+    static constexpr int kMost = 32;
+    RayCandidate items[kMost];
+    int count = 0;
+    bool Add(btCollisionObject* object, btScalar enter) {
+        if (count == kMost) return false;
+        items[count++] = {object, enter};
+        return true;
+    }
+};
+
 // The closest hit of a ray along a column of the world, from the still objects kept near it
 // and the mobile objects, each tested alone. WalkAlongRay's answer is the hit nearest of all
 // unless two hits lie so close that the order it visits objects in, or the reach left when it
@@ -271,58 +288,15 @@ bool NearbyRayClosest(WorldState& world, const CastRay& ray, const btTransform& 
                                 std::max(ray.from.x(), to.x()), std::max(ray.from.z(), to.z()));
     if (!region) return false;
 
-    struct Candidate {
-        btCollisionObject* object;
-        btScalar enter;  // where the ray enters its tree leaf, as the walk finds it
-    };
-    thread_local std::vector<Candidate> candidates;
-    candidates.clear();
-    auto gather = [&](btCollisionObject* object) {
-        const auto* proxy = static_cast<const btDbvtProxy*>(object->getBroadphaseHandle());
-        btScalar enter = 0;
-        if (proxy && proxy->leaf &&
-            RayMeetsAabb(ray, proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs(), 0, ray.length, enter)) {
-            candidates.push_back({object, enter});
-        }
-    };
-    for (btCollisionObject* object : region->still) gather(object);
-    // Mobile objects: those moving sit in the broadphase's tree of moving objects, with still
-    // ones moved of late (kept near the column already); those at rest in the other tree.
-    thread_local std::vector<const btDbvtNode*> nodes;
-    nodes.clear();
-    if (world.broadphase.m_sets[0].m_root) nodes.push_back(world.broadphase.m_sets[0].m_root);
-    while (!nodes.empty()) {
-        const btDbvtNode* node = nodes.back();
-        nodes.pop_back();
-        btScalar enter = 0;
-        if (!RayMeetsAabb(ray, node->volume.Mins(), node->volume.Maxs(), 0, ray.length, enter)) continue;
-        if (node->isinternal()) {
-            nodes.push_back(node->childs[0]);
-            nodes.push_back(node->childs[1]);
-            continue;
-        }
-        const auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
-        if (TrackedBroadphase::IsMobile(proxy)) {
-            candidates.push_back({static_cast<btCollisionObject*>(proxy->m_clientObject), enter});
-        }
-    }
-    for (btCollisionObject* object : world.stillRegions.Mobile(world.broadphase, world.world)) {
-        if (static_cast<const btDbvtProxy*>(object->getBroadphaseHandle())->stage == btDbvtBroadphase::STAGECOUNT) {
-            gather(object);
-        }
-    }
-    std::sort(candidates.begin(), candidates.end(),
-              [](const Candidate& a, const Candidate& b) { return a.enter < b.enter; });
-
     // Rounding puts a hit at most this far before the leaf holding its shape.
     const btScalar scale = std::max({std::abs(ray.from.x()), std::abs(ray.from.y()), std::abs(ray.from.z())});
     const btScalar slack = btScalar(0.1) + btScalar(1e-5) * (scale + ray.length);
     const btScalar length = cb.length;
 
-    btScalar best = 1;    // the nearest hit's fraction of the ray, and the next one's
+    btScalar best = 1;  // the nearest hit's fraction of the ray, and the next one's
     btScalar second = 1;
     bool tie = false;
-    const Candidate* winner = nullptr;
+    const RayCandidate* winner = nullptr;
     Collider* winnerCollider = nullptr;
     ShapeCastHit winnerCast;
     winnerCast.normal.setValue(0, 0, 0);
@@ -339,46 +313,102 @@ bool NearbyRayClosest(WorldState& world, const CastRay& ray, const btTransform& 
         tie = false;
         return true;
     };
-    std::size_t i = 0;
-    for (; i < candidates.size(); ++i) {
-        const Candidate& k = candidates[i];
-        if (k.enter > best * length + slack) break;  // nothing further can come nearer
-        btCollisionObject& object = *k.object;
-        if (!filter.AcceptsObject(&object)) continue;
-        if (!HitStandsAlone(object)) return false;
-        auto cast = [&](const btCollisionShape& shape, const btTransform& pose, Collider* c) {
-            ShapeCastHit h;
-            if (CastAgainstShape(shape, pose, ray.from, ray.direction, 0, ray.length, h) == CastOutcome::Hit &&
-                consider(h.t / length)) {
-                winner = &k;
-                winnerCollider = c;
-                winnerCast = h;
-                winnerExact = true;
+    // Tests the candidates nearest first until the rest lie beyond the slack past the nearest
+    // hit; false when one needs the walk's order after all.
+    auto test = [&](RayCandidates& candidates) {
+        RayCandidate* const first = candidates.items;
+        RayCandidate* const last = first + candidates.count;
+        std::sort(first, last, [](const RayCandidate& a, const RayCandidate& b) { return a.enter < b.enter; });
+        const RayCandidate* k = first;
+        for (; k != last; ++k) {
+            if (k->enter > best * length + slack) break;  // nothing further can come nearer
+            btCollisionObject& object = *k->object;
+            if (!filter.AcceptsObject(&object)) continue;
+            if (!HitStandsAlone(object)) return false;
+            auto cast = [&](const btCollisionShape& shape, const btTransform& pose, Collider* c) {
+                ShapeCastHit h;
+                if (CastAgainstShape(shape, pose, ray.from, ray.direction, 0, ray.length, h) == CastOutcome::Hit &&
+                    consider(h.t / length)) {
+                    winner = k;
+                    winnerCollider = c;
+                    winnerCast = h;
+                    winnerExact = true;
+                }
+            };
+            if (ForEachExactCollider(object, filter, cast)) continue;
+            RayCallback own(filter, cb.origin, cb.direction, cb.length);
+            const MeshColumn* leaves = LinkOf(&object)->mobile ? nullptr : region->LeavesOf(object);
+            if (leaves) {
+                // A still mesh: only the leaves of its tree near the column.
+                RayTestMeshLeaves(fromPose, toPose, object, *leaves, own);
+            } else {
+                btCollisionWorld::rayTestSingle(fromPose, toPose, &object, object.getCollisionShape(),
+                                                object.getWorldTransform(), own);
             }
-        };
-        if (ForEachExactCollider(object, filter, cast)) continue;
-        RayCallback own(filter, cb.origin, cb.direction, cb.length);
-        const MeshColumn* leaves = LinkOf(&object)->mobile ? nullptr : region->LeavesOf(object);
-        if (leaves) {
-            // A still mesh: only the leaves of its tree near the column.
-            RayTestMeshLeaves(fromPose, toPose, object, *leaves, own);
-        } else {
-            btCollisionWorld::rayTestSingle(fromPose, toPose, &object, object.getCollisionShape(),
-                                            object.getWorldTransform(), own);
+            if (own.hasHit() && consider(own.m_closestHitFraction)) {
+                winner = k;
+                winnerExact = false;
+                winnerBullet.m_closestHitFraction = own.m_closestHitFraction;
+                winnerBullet.m_collisionObject = own.m_collisionObject;
+                winnerBullet.hit = own.hit;
+            }
         }
-        if (own.hasHit() && consider(own.m_closestHitFraction)) {
-            winner = &k;
-            winnerExact = false;
-            winnerBullet.m_closestHitFraction = own.m_closestHitFraction;
-            winnerBullet.m_collisionObject = own.m_collisionObject;
-            winnerBullet.hit = own.hit;
+        // What was not tested lies beyond the slack, but must still be a kind tested alone.
+        for (; k != last; ++k) {
+            const btCollisionObject& object = *k->object;
+            if (filter.AcceptsObject(&object) && !HitStandsAlone(object)) return false;
+        }
+        return true;
+    };
+
+    // The still objects first: the nearest of them bounds how far the mobile ones are looked for.
+    RayCandidates still;
+    for (btCollisionObject* object : region->still) {
+        const btDbvtNode* leaf = static_cast<const btDbvtProxy*>(object->getBroadphaseHandle())->leaf;
+        btScalar enter = 0;
+        if (RayMeetsAabb(ray, leaf->volume.Mins(), leaf->volume.Maxs(), 0, ray.length, enter) &&
+            !still.Add(object, enter)) {
+            return false;
         }
     }
-    // What was not tested lies beyond the slack, but must still be a kind tested alone.
-    for (; i < candidates.size(); ++i) {
-        const btCollisionObject& object = *candidates[i].object;
-        if (filter.AcceptsObject(&object) && !HitStandsAlone(object)) return false;
+    if (!test(still)) return false;
+
+    // Mobile objects: those moving sit in the broadphase's tree of moving objects (with still ones
+    // moved of late, kept near the column already), those at rest in the other tree. Boxes beyond
+    // the slack past the nearest hit so far hold nothing nearer.
+    const btScalar reach = std::min(ray.length, best * length + slack);
+    RayCandidates mobile;
+    constexpr int kDeepest = 64;
+    const btDbvtNode* nodes[kDeepest];
+    int depth = 0;
+    if (world.broadphase.m_sets[0].m_root) nodes[depth++] = world.broadphase.m_sets[0].m_root;
+    while (depth > 0) {
+        const btDbvtNode* node = nodes[--depth];
+        btScalar enter = 0;
+        if (!RayMeetsAabb(ray, node->volume.Mins(), node->volume.Maxs(), 0, reach, enter)) continue;
+        if (node->isinternal()) {
+            if (depth + 2 > kDeepest) return false;
+            nodes[depth++] = node->childs[0];
+            nodes[depth++] = node->childs[1];
+            continue;
+        }
+        const auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
+        if (TrackedBroadphase::IsMobile(proxy) &&
+            !mobile.Add(static_cast<btCollisionObject*>(proxy->m_clientObject), enter)) {
+            return false;
+        }
     }
+    for (btCollisionObject* object : world.stillRegions.MobileAtRest(world.broadphase, world.world)) {
+        const auto* proxy = static_cast<const btDbvtProxy*>(object->getBroadphaseHandle());
+        btScalar enter = 0;
+        if (proxy->stage == btDbvtBroadphase::STAGECOUNT &&
+            RayMeetsAabb(ray, proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs(), 0, reach, enter) &&
+            !mobile.Add(object, enter)) {
+            return false;
+        }
+    }
+    if (!test(mobile)) return false;
+
     if (!winner) {
         ++world.stillRegions.raysAnswered;
         return true;

@@ -1,6 +1,7 @@
 #include "platform/physics/detail/StillRegions.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/physics/detail/TrackedBroadphase.h"
 
@@ -30,20 +31,44 @@ StillRegions::Region* StillRegions::Near(TrackedBroadphase& broadphase, btScalar
     for (Region& r : regions_) {
         if (Inside(loX, hiX, r.lo[0], r.hi[0]) && Inside(loZ, hiZ, r.lo[1], r.hi[1])) {
             r.used = clock_;
+            r.lastX = (loX + hiX) / 2;
+            r.lastZ = (loZ + hiZ) / 2;
             return &r;
         }
     }
-    if (regions_.size() >= kRegions) {
-        auto oldest = std::min_element(regions_.begin(), regions_.end(),
-                                       [](const Region& a, const Region& b) { return a.used < b.used; });
-        regions_.erase(oldest);
+    // A path just off the column it was last in (a bike's rays a step on) moves on: the next
+    // column is laid ahead of it, so it lasts a longer way, and takes the place of the one left.
+    const btScalar midX = (loX + hiX) / 2;
+    const btScalar midZ = (loZ + hiZ) / 2;
+    auto left = regions_.end();
+    for (auto it = regions_.begin(); it != regions_.end(); ++it) {
+        const btScalar dx = midX - it->lastX;
+        const btScalar dz = midZ - it->lastZ;
+        if (dx * dx + dz * dz <= kStride * kStride && (left == regions_.end() || it->used > left->used)) left = it;
+    }
+    btScalar aheadX = 0;
+    btScalar aheadZ = 0;
+    if (left != regions_.end()) {
+        const btScalar dx = midX - (left->lo[0] + left->hi[0]) / 2;
+        const btScalar dz = midZ - (left->lo[1] + left->hi[1]) / 2;
+        const btScalar d = std::sqrt(dx * dx + dz * dz);
+        if (d > btScalar(1e-3)) {
+            aheadX = dx / d * kAhead;
+            aheadZ = dz / d * kAhead;
+        }
+        regions_.erase(left);
+    } else if (regions_.size() >= kRegions) {
+        regions_.erase(std::min_element(regions_.begin(), regions_.end(),
+                                        [](const Region& a, const Region& b) { return a.used < b.used; }));
     }
     Region& r = regions_.emplace_back();
-    r.lo[0] = loX - kReach;
-    r.lo[1] = loZ - kReach;
-    r.hi[0] = hiX + kReach;
-    r.hi[1] = hiZ + kReach;
+    r.lo[0] = loX - kReach + aheadX;
+    r.lo[1] = loZ - kReach + aheadZ;
+    r.hi[0] = hiX + kReach + aheadX;
+    r.hi[1] = hiZ + kReach + aheadZ;
     r.used = clock_;
+    r.lastX = midX;
+    r.lastZ = midZ;
     // Every proxy's box lies within its tree leaf, so the leaves meeting the grown column hold
     // every box that does.
     struct Collect : btBroadphaseAabbCallback {
@@ -80,9 +105,7 @@ const MeshColumn* StillRegions::Region::LeavesOf(const btCollisionObject& object
     return &m.column;
 }
 
-const std::vector<btCollisionObject*>& StillRegions::Mobile(TrackedBroadphase& broadphase,
-                                                            const btCollisionWorld& world) {
-    Forget(broadphase);
+const std::vector<btCollisionObject*>& StillRegions::Mobile(const btCollisionWorld& world) {
     if (mobileKnown_) return mobile_;
     mobile_.clear();
     const btCollisionObjectArray& objects = world.getCollisionObjectArray();
@@ -92,6 +115,21 @@ const std::vector<btCollisionObject*>& StillRegions::Mobile(TrackedBroadphase& b
     }
     mobileKnown_ = true;
     return mobile_;
+}
+
+const std::vector<btCollisionObject*>& StillRegions::MobileAtRest(TrackedBroadphase& broadphase,
+                                                                  const btCollisionWorld& world) {
+    Forget(broadphase);
+    if (atRestPass_ == broadphase.pairPasses && atRestObjects_ == broadphase.objectsVersion) return atRest_;
+    atRest_.clear();
+    for (btCollisionObject* object : Mobile(world)) {
+        if (static_cast<const btDbvtProxy*>(object->getBroadphaseHandle())->stage == btDbvtBroadphase::STAGECOUNT) {
+            atRest_.push_back(object);
+        }
+    }
+    atRestPass_ = broadphase.pairPasses;
+    atRestObjects_ = broadphase.objectsVersion;
+    return atRest_;
 }
 
 }  // namespace engine::detail

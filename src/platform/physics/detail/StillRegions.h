@@ -28,6 +28,8 @@ public:
             MeshColumn column;
         };
         unsigned long long used = 0;
+        btScalar lastX = 0;  // the middle of the last path found in it
+        btScalar lastZ = 0;
         std::vector<Mesh> meshes;
     };
 
@@ -35,12 +37,16 @@ public:
     // [lo, hi] may meet: every still object whose broadphase box comes within a slack of that
     // column, from the lowest to the highest. Null when the path is too wide to keep a column for.
     Region* Near(TrackedBroadphase& broadphase, btScalar loX, btScalar loZ, btScalar hiX, btScalar hiZ);
-    // Every object that moves by itself (bodies, characters, triggers riding on bodies).
-    const std::vector<btCollisionObject*>& Mobile(TrackedBroadphase& broadphase, const btCollisionWorld& world);
+    // The objects that move by themselves (bodies, characters, triggers riding on bodies) found
+    // in the broadphase's tree of objects at rest since its last pass over the pairs; one may
+    // have left it since.
+    const std::vector<btCollisionObject*>& MobileAtRest(TrackedBroadphase& broadphase, const btCollisionWorld& world);
 
     // The widest path kept, and how far a column reaches beyond the path it was made for.
     static constexpr btScalar kMaxSpan = 4.0f;
     static constexpr btScalar kReach = 6.0f;
+    static constexpr btScalar kAhead = 4.0f;  // how far a column moved on from is laid ahead (< kReach)
+    static constexpr btScalar kStride = 1.5f;  // how far a path moves between two rays of one bike
     // Still objects whose boxes lie this close outside a column are kept in it.
     static constexpr btScalar kSlack = 0.5f;
 
@@ -48,10 +54,14 @@ public:
 
 private:
     void Forget(const TrackedBroadphase& broadphase);
+    const std::vector<btCollisionObject*>& Mobile(const btCollisionWorld& world);
 
     std::vector<Region> regions_;
     std::vector<btCollisionObject*> mobile_;
     bool mobileKnown_ = false;
+    std::vector<btCollisionObject*> atRest_;
+    unsigned long long atRestPass_ = ~0ull;
+    unsigned long long atRestObjects_ = ~0ull;
     unsigned long long objectsSeen_ = ~0ull;
     unsigned long long stillSeen_ = ~0ull;
     unsigned long long clock_ = 0;

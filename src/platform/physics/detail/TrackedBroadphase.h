@@ -10,6 +10,9 @@ namespace engine::detail {
 struct TrackedBroadphase : btDbvtBroadphase {
     unsigned long long objectsVersion = 0;  // an object added to or removed from the world
     unsigned long long stillVersion = 0;    // a still object's box set (moved by game code)
+    // Passes over the pairs: only they move objects left alone for a while into the tree of
+    // objects at rest.
+    unsigned long long pairPasses = 0;
 
     btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr,
                                    int group, int mask, btDispatcher* dispatcher) override {
@@ -24,6 +27,11 @@ struct TrackedBroadphase : btDbvtBroadphase {
                  btDispatcher* dispatcher) override {
         if (!IsMobile(proxy)) ++stillVersion;
         btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+    }
+
+    void calculateOverlappingPairs(btDispatcher* dispatcher) override {
+        ++pairPasses;
+        btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
     }
 
     // Bodies, characters and triggers riding on bodies; everything else stays where game code
