@@ -77,6 +77,16 @@ float ContextSteering::CastDanger(glm::vec3 from, float radius, glm::vec3 dir, f
     return weight * (1.0f - hit.distance / length);
 }
 
+void ContextSteering::SortByInterest() {
+    // Insertion sort of a few dozen: the most interest first, the lower index first among equals.
+    byInterest_.resize(interest.size());
+    for (std::size_t i = 0; i < byInterest_.size(); ++i) {
+        std::size_t k = i;
+        for (; k > 0 && interest[byInterest_[k - 1]] < interest[i]; --k) byInterest_[k] = byInterest_[k - 1];
+        byInterest_[k] = i;
+    }
+}
+
 void ContextSteering::InitializeDirections() {
     if (!vehicleTransform) return;
     directions = std::clamp(directions, kMinDirections, kMaxDirections);
@@ -85,6 +95,7 @@ void ContextSteering::InitializeDirections() {
     for (auto* list : {&directionVectors, &obstaclePositions, &otherVehiclePositions}) list->assign(n, glm::vec3(0.0f));
     nearbyColliders_.assign(kMaxNearby, nullptr);
     nearby_.reserve(kMaxNearby);
+    byInterest_.reserve(n);
     const glm::vec3 forward = vehicleTransform->forward();
     for (std::size_t i = 0; i < n; ++i) {
         // Clockwise seen from above: a quarter of the fan points to the vehicle's right.
@@ -116,13 +127,31 @@ void ContextSteering::GetBestDirection(glm::vec3 goalDirection, glm::vec3 veloci
         reach = std::max(reach, new_raylengths[i] + CastRadius(di, fwd));
     }
     GatherNearby(p, reach, obstacleLayers | otherVehicleLayers);
-    for (std::size_t i = 0; i < n; ++i) {
+    auto castFor = [&](std::size_t i, int layers, float weight, std::vector<glm::vec3>& positions) {
         const glm::vec3 di = directionVectors[i];
-        const float radius = CastRadius(di, fwd);
-        const float length = new_raylengths[i];
-        danger_obstacle[i] = CastDanger(p, radius, di, length, obstacleLayers, obstacleWeight, obstaclePositions[i]);
-        danger_otherVehicle[i] =
-            CastDanger(p, radius, di, length, otherVehicleLayers, otherVehiclesWeight, otherVehiclePositions[i]);
+        return CastDanger(p, CastRadius(di, fwd), di, new_raylengths[i], layers, weight, positions[i]);
+    };
+    if (obstacleLayers != 0) {
+        for (std::size_t i = 0; i < n; ++i) {
+            danger_obstacle[i] = castFor(i, obstacleLayers, obstacleWeight, obstaclePositions);
+            danger_otherVehicle[i] = castFor(i, otherVehicleLayers, otherVehiclesWeight, otherVehiclePositions);
+        }
+    } else {
+        // Without obstacle danger no other-vehicle hit point is ever looked at, and this map
+        // decides only whether a vehicle is seen and which direction scores best. A score is the
+        // interest less a danger of 0 or more: a direction of less interest than a score already
+        // known cannot be the best, and once a vehicle is seen it can tell nothing new. Those
+        // casts are left out, their danger 0.
+        std::fill(danger_otherVehicle.begin(), danger_otherVehicle.end(), 0.0f);
+        SortByInterest();
+        float best = std::numeric_limits<float>::lowest();
+        bool seen = false;
+        for (const std::size_t i : byInterest_) {
+            if (seen && interest[i] < best) continue;
+            danger_otherVehicle[i] = castFor(i, otherVehicleLayers, otherVehiclesWeight, otherVehiclePositions);
+            seen = seen || danger_otherVehicle[i] > 0.0f;
+            best = std::max(best, interest[i] - danger_otherVehicle[i]);
+        }
     }
     obstacleInPath = std::any_of(danger_obstacle.begin(), danger_obstacle.end(), [](float d) { return d > 0.0f; });
     vehicleInPath = std::any_of(danger_otherVehicle.begin(), danger_otherVehicle.end(), [](float d) { return d > 0.0f; });

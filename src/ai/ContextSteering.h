@@ -44,7 +44,7 @@ public:
     std::vector<glm::vec3> otherVehiclePositions;
     std::vector<float> interest;
     std::vector<float> danger_obstacle;
-    std::vector<float> danger_otherVehicle;
+    std::vector<float> danger_otherVehicle;  // Without obstacleLayers: only the directions that can decide are cast, the rest 0
     std::vector<float> scores;
     glm::vec3 closestObstaclePosition{0.0f};
     glm::vec3 bestDirection_obstacle{0.0f};
@@ -86,9 +86,13 @@ private:
     float CastDanger(glm::vec3 from, float radius, glm::vec3 direction, float length, int layers, float weight,
                      glm::vec3& hitPoint) const;
 
+    // Fills byInterest_ with the direction indices, the most interest first.
+    void SortByInterest();
+
     std::vector<engine::Collider*> nearbyColliders_;  // Buffer of the look around, sized once
     std::vector<Nearby> nearby_;
     bool nearbyComplete_ = true;  // Every collider within reach was gathered
+    std::vector<std::size_t> byInterest_;
 };
 
 }  // namespace OrvaneVehicleAi

@@ -5,11 +5,13 @@
 #include <cmath>
 #include <tuple>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "AiFixture.h"
 #include "ai/AiMath.h"
 #include "ai/ContextSteering.h"
+#include "platform/math/AnimationCurve.h"
 #include "platform/physics/LayerMask.h"
 
 namespace aitest {
@@ -191,6 +193,61 @@ TEST_F(SensorsTest, DangerMapsMatchACastInEveryDirection) {
             around.push_back(glm::vec3(std::sin(a), 0.0f, std::cos(a)) * (3.0f + static_cast<float>(k % 5)));
         }
     }
+}
+
+// Without obstacle layers only the other-vehicle casts that can decide are made: whether a
+// vehicle is seen and the best direction for it come out as from a cast in every direction,
+// and every danger left in the map is that direction's own.
+TEST_F(SensorsTest, OtherVehicleOutcomeMatchesACastInEveryDirection) {
+    AIVehicleController& d = Vehicle();
+    ContextSteering& cs = Context(d, 16);
+    cs.obstacleLayers = 0;
+    cs.rayLength = 15.0f;
+    cs.vehicleRadius = 3.2f;
+    cs.otherVehiclesWeight = 2.0f;
+    cs.raylengthCurve = engine::AnimationCurve::FromPoints(
+        std::vector<std::pair<float, float>>{{-1.0f, 0.15f}, {0.5f, 0.3f}, {1.0f, 1.0f}}, engine::CurveTangents::Linear);
+    for (glm::vec3 at : {glm::vec3(0.5f, 0.0f, 6.0f), glm::vec3(-3.0f, 0.0f, 9.0f), glm::vec3(2.5f, 0.0f, -2.0f),
+                         glm::vec3(-1.5f, 0.0f, -3.0f), glm::vec3(6.0f, 0.0f, 12.0f)}) {
+        OtherVehicle(at);
+    }
+    Tick();
+    const glm::vec3 p = d.transform().position();
+    int seenCases = 0;
+    int leftOut = 0;
+    for (float goalYaw : {0.0f, 20.0f, -35.0f, 90.0f, 150.0f, -120.0f, 180.0f}) {
+        for (glm::vec3 velocity : {glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, 12.0f), glm::vec3(-4.0f, 0.0f, 8.0f)}) {
+            const glm::vec3 goal(std::sin(glm::radians(goalYaw)), 0.0f, std::cos(glm::radians(goalYaw)));
+            cs.GetBestDirection(goal, velocity, {0.0f, 0.0f, 1.0f});
+            bool anyDanger = false;
+            float best = std::numeric_limits<float>::lowest();
+            std::size_t bestIndex = 0;
+            for (std::size_t i = 0; i < cs.directionVectors.size(); ++i) {
+                const glm::vec3 di = cs.directionVectors[i];
+                const float radius = cs.vehicleRadius * std::clamp(glm::dot(di, d.transform().forward()), 0.5f, 1.0f) * 0.5f;
+                const float length = cs.new_raylengths[i];
+                engine::RaycastHit hit;
+                const bool hits = engine::Physics::SphereCast(p, radius, di, hit, length, cs.otherVehicleLayers,
+                                                              engine::QueryTriggerInteraction::UseGlobal, &d.transform());
+                const float danger = hits ? cs.otherVehiclesWeight * (1.0f - hit.distance / length) : 0.0f;
+                if (cs.danger_otherVehicle[i] != 0.0f) {
+                    EXPECT_FLOAT_EQ(cs.danger_otherVehicle[i], danger) << "direction " << i;
+                }
+                leftOut += danger > 0.0f && cs.danger_otherVehicle[i] == 0.0f;
+                anyDanger = anyDanger || danger > 0.0f;
+                if (cs.interest[i] - danger > best) {
+                    best = cs.interest[i] - danger;
+                    bestIndex = i;
+                }
+            }
+            EXPECT_EQ(cs.vehicleInPath, anyDanger) << "goal at " << goalYaw;
+            EXPECT_EQ(cs.bestDirection_otherVehicle, cs.directionVectors[bestIndex]) << "goal at " << goalYaw;
+            EXPECT_FALSE(cs.obstacleInPath);
+            seenCases += anyDanger;
+        }
+    }
+    EXPECT_GT(seenCases, 10);
+    EXPECT_GT(leftOut, 0) << "some casts that could not decide were left out";
 }
 
 TEST_F(SensorsTest, ContextSteeringSteersTowardTheBestDirection) {
