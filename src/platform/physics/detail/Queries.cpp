@@ -318,7 +318,9 @@ bool NearbyRayClosest(WorldState& world, const CastRay& ray, const btTransform& 
     auto test = [&](RayCandidates& candidates) {
         RayCandidate* const first = candidates.items;
         RayCandidate* const last = first + candidates.count;
-        std::sort(first, last, [](const RayCandidate& a, const RayCandidate& b) { return a.enter < b.enter; });
+        if (candidates.count > 1) {
+            std::sort(first, last, [](const RayCandidate& a, const RayCandidate& b) { return a.enter < b.enter; });
+        }
         const RayCandidate* k = first;
         for (; k != last; ++k) {
             if (k->enter > best * length + slack) break;  // nothing further can come nearer
