@@ -9,6 +9,7 @@
 #include <glm/geometric.hpp>
 
 #include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -254,13 +255,22 @@ void MotoController::Update() { ApplyCustomInput(); }
 
 void MotoController::ApplyCustomInput() {
     // Touch bikes take their input from the on-screen controls; AI bikes from the bridge.
-    if (IsAI || GetComponent<MobileController>()) return;
+    if (IsAI || TouchControlled()) return;
     CustomInput("Horizontal", customSteerAxis, steerControls.x, steerControls.y);
     CustomInput("Vertical", customAccelerationAxis, 1.0f, 1.0f);
     CustomInput("Horizontal", customLeanAxis, steerControls.x, steerControls.y);
     rawCustomAccelerationAxis = engine::Input::GetAxisRaw("Vertical");
     wheelieInput = engine::Input::GetKey(engine::KeyCode::LeftShift);
     stoppieInput = engine::Input::GetKey(engine::KeyCode::Z);
+}
+
+bool MotoController::TouchControlled() {
+    const unsigned long long version = engine::Engine::Instance().structureVersion();
+    if (version != touchCheckedAt_) {
+        touchControlled_ = GetComponent<MobileController>() != nullptr;
+        touchCheckedAt_ = version;
+    }
+    return touchControlled_;
 }
 
 float MotoController::CustomInput(std::string_view axisName, float& value, float sensitivity, float gravity,

@@ -117,7 +117,13 @@ private:
     // GroundConformity with the body's current roll already read.
     float KeepGroundRoll(bool on, float roll);
 
+    // Whether touch controls sit on this bike, looked for again only after the engine reports a
+    // change of make-up (a component added, destroyed, enabled or an object (de)activated).
+    bool TouchControlled();
+
     float currentThrottle_ = 0.0f;
+    unsigned long long touchCheckedAt_ = ~0ull;
+    bool touchControlled_ = false;
 };
 
 }  // namespace TarvelScripts

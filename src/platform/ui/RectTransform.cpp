@@ -10,13 +10,29 @@ UiRect ScreenRect() {
     return {{0.0f, 0.0f}, {static_cast<float>(Input::screenWidth()), static_cast<float>(Input::screenHeight())}};
 }
 
-// The rectangle this object is laid out in: the nearest RectTransform or canvas above it.
-UiRect ParentRect(const GameObject& object) {
+UiRect RectIn(const RectTransform& rect, float scale);
+
+// The rectangle this object is laid out in: the nearest RectTransform or canvas above it. Every
+// rectangle up to that canvas scales by the same canvas, so the scale is found once per chain.
+UiRect ParentRect(const GameObject& object, float scale) {
     for (const Transform* t = object.transform().parent(); t; t = t->parent()) {
         if (const Canvas* c = t->gameObject().GetComponent<Canvas>()) return c->pixelRect();
-        if (const RectTransform* r = t->gameObject().GetComponent<RectTransform>()) return r->GetScreenRect();
+        if (const RectTransform* r = t->gameObject().GetComponent<RectTransform>()) return RectIn(*r, scale);
     }
     return ScreenRect();
+}
+
+// The screen rectangle of a rect with no canvas of its own, `scale` being its canvas' scale.
+UiRect RectIn(const RectTransform& rect, float scale) {
+    UiRect parent = ParentRect(rect.gameObject(), scale);
+    glm::vec2 lo = parent.min + parent.size() * rect.anchorMin;
+    glm::vec2 hi = parent.min + parent.size() * rect.anchorMax;
+    glm::vec2 size = (hi - lo) + rect.sizeDelta * scale;
+    glm::vec2 pivotPoint = lo + (hi - lo) * rect.pivot + rect.anchoredPosition * scale;
+    UiRect out;
+    out.min = pivotPoint - size * rect.pivot;
+    out.max = out.min + size;
+    return out;
 }
 
 }  // namespace
@@ -30,21 +46,14 @@ float RectTransform::scaleFactor() const {
 
 UiRect RectTransform::GetScreenRect() const {
     if (const Canvas* own = GetComponent<Canvas>()) return own->pixelRect();
-    UiRect parent = ParentRect(gameObject());
-    float scale = scaleFactor();
-    glm::vec2 lo = parent.min + parent.size() * anchorMin;
-    glm::vec2 hi = parent.min + parent.size() * anchorMax;
-    glm::vec2 size = (hi - lo) + sizeDelta * scale;
-    glm::vec2 pivotPoint = lo + (hi - lo) * pivot + anchoredPosition * scale;
-    UiRect rect;
-    rect.min = pivotPoint - size * pivot;
-    rect.max = rect.min + size;
-    return rect;
+    return RectIn(*this, scaleFactor());
 }
 
 glm::vec2 RectTransform::rectSize() const {
     float scale = scaleFactor();
-    return GetScreenRect().size() / (scale > 0.0f ? scale : 1.0f);
+    const Canvas* own = GetComponent<Canvas>();
+    const UiRect rect = own ? own->pixelRect() : RectIn(*this, scale);
+    return rect.size() / (scale > 0.0f ? scale : 1.0f);
 }
 
 void RectTransform::Stretch() {
