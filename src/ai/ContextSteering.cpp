@@ -41,11 +41,26 @@ bool SegmentCrossesBox(glm::vec3 from, glm::vec3 dir, float length, glm::vec3 lo
 
 }  // namespace
 
-void ContextSteering::GatherNearby(glm::vec3 p, float reach, int layers) {
+void ContextSteering::CastBox::Cover(glm::vec3 direction, float length, float radius) {
+    if (!(length > 0.0f)) return;  // no cast is made
+    const glm::vec3 unit = AiMath::Unit(direction);
+    // A direction too short to be a unit one is taken as any.
+    const glm::vec3 end = from + unit * length;
+    const glm::vec3 grow(IsZero(unit) ? length + radius : radius);
+    lo = glm::min(lo, glm::min(from, end) - grow);
+    hi = glm::max(hi, glm::max(from, end) + grow);
+    any = true;
+}
+
+void ContextSteering::GatherNearby(const CastBox& sweep, int layers) {
     nearby_.clear();
     nearbyComplete_ = true;
-    if (layers == 0 || !(reach > 0.0f)) return;
-    const int found = engine::Physics::OverlapSphereNonAlloc(p, reach, nearbyColliders_, layers,
+    if (layers == 0 || !sweep.any) return;
+    // The sphere around the box, with slack against rounding.
+    const glm::vec3 centre = (sweep.lo + sweep.hi) * 0.5f;
+    const float radius = glm::length(sweep.hi - sweep.lo) * 0.5f + kBoundsMargin;
+    if (!(radius > 0.0f)) return;
+    const int found = engine::Physics::OverlapSphereNonAlloc(centre, radius, nearbyColliders_, layers,
                                                              engine::QueryTriggerInteraction::UseGlobal, vehicleTransform.get());
     nearbyComplete_ = static_cast<std::size_t>(found) < nearbyColliders_.size();
     for (int i = 0; i < found; ++i) {
@@ -87,6 +102,42 @@ void ContextSteering::SortByInterest() {
     }
 }
 
+void ContextSteering::CastOtherVehiclesThatDecide(glm::vec3 p, glm::vec3 fwd) {
+    // Without obstacle danger no other-vehicle hit point is ever looked at, and this map decides
+    // only whether a vehicle is seen and which direction scores best. A score is the interest less
+    // a danger of 0 or more, so a direction of less interest than a score already known cannot be
+    // the best; and once a vehicle is seen no other cast can change that. Those casts are left
+    // out, their danger 0.
+    const std::size_t n = directionVectors.size();
+    std::fill(danger_otherVehicle.begin(), danger_otherVehicle.end(), 0.0f);
+    castMade_.assign(n, 0);
+    auto cast = [&](std::size_t i) {
+        const glm::vec3 di = directionVectors[i];
+        danger_otherVehicle[i] = CastDanger(p, CastRadius(di, fwd), di, new_raylengths[i], otherVehicleLayers,
+                                            otherVehiclesWeight, otherVehiclePositions[i]);
+        castMade_[i] = 1;
+        return danger_otherVehicle[i] > 0.0f;
+    };
+    SortByInterest();
+    float best = std::numeric_limits<float>::lowest();
+    bool seen = false;
+    for (const std::size_t i : byInterest_) {
+        if (interest[i] < best) continue;
+        seen = cast(i) || seen;
+        best = std::max(best, interest[i] - danger_otherVehicle[i]);
+    }
+    // Vehicles move little between evaluations: the direction that saw one most is tried first.
+    if (!seen && seenHint_ < n && !castMade_[seenHint_]) seen = cast(seenHint_);
+    for (const std::size_t i : byInterest_) {
+        if (seen) break;
+        if (!castMade_[i]) seen = cast(i);
+    }
+    if (seen) {
+        seenHint_ = static_cast<std::size_t>(std::max_element(danger_otherVehicle.begin(), danger_otherVehicle.end()) -
+                                             danger_otherVehicle.begin());
+    }
+}
+
 void ContextSteering::InitializeDirections() {
     if (!vehicleTransform) return;
     directions = std::clamp(directions, kMinDirections, kMaxDirections);
@@ -96,6 +147,7 @@ void ContextSteering::InitializeDirections() {
     nearbyColliders_.assign(kMaxNearby, nullptr);
     nearby_.reserve(kMaxNearby);
     byInterest_.reserve(n);
+    castMade_.reserve(n);
     const glm::vec3 forward = vehicleTransform->forward();
     for (std::size_t i = 0; i < n; ++i) {
         // Clockwise seen from above: a quarter of the fan points to the vehicle's right.
@@ -116,42 +168,32 @@ void ContextSteering::GetBestDirection(glm::vec3 goalDirection, glm::vec3 veloci
 
     const std::size_t n = directionVectors.size();
     const float moveLength = rayLength + speed * lookAheadFactor;
-    // Nothing beyond the longest cast can be danger: one look around for what lies within it,
-    // and a cast only where something might be met.
-    float reach = obstacleLayers != 0 ? moveLength + vehicleRadius * 0.5f : 0.0f;
+    // Nothing outside the casts can be danger: one look around the box they sweep through, and
+    // a cast only where something might be met.
+    CastBox sweep(p);
+    if (obstacleLayers != 0) {
+        sweep.Cover(moveDirection, rayLength, vehicleRadius * 0.25f);
+        sweep.Cover(moveDirection, moveLength, vehicleRadius * 0.5f);
+    }
     for (std::size_t i = 0; i < n; ++i) {
         const glm::vec3 di = directionVectors[i];
         interest[i] = glm::dot(di, tu) * targetWeight;
         if (speed > kInertiaSpeed) interest[i] += inertiaWeight * glm::dot(di, uu);
         new_raylengths[i] = rayLength * raylengthCurve.Evaluate(glm::dot(uu, AiMath::Unit(di)));
-        reach = std::max(reach, new_raylengths[i] + CastRadius(di, fwd));
+        sweep.Cover(di, new_raylengths[i], CastRadius(di, fwd));
     }
-    GatherNearby(p, reach, obstacleLayers | otherVehicleLayers);
-    auto castFor = [&](std::size_t i, int layers, float weight, std::vector<glm::vec3>& positions) {
-        const glm::vec3 di = directionVectors[i];
-        return CastDanger(p, CastRadius(di, fwd), di, new_raylengths[i], layers, weight, positions[i]);
-    };
+    GatherNearby(sweep, obstacleLayers | otherVehicleLayers);
     if (obstacleLayers != 0) {
         for (std::size_t i = 0; i < n; ++i) {
-            danger_obstacle[i] = castFor(i, obstacleLayers, obstacleWeight, obstaclePositions);
-            danger_otherVehicle[i] = castFor(i, otherVehicleLayers, otherVehiclesWeight, otherVehiclePositions);
+            const glm::vec3 di = directionVectors[i];
+            const float radius = CastRadius(di, fwd);
+            const float length = new_raylengths[i];
+            danger_obstacle[i] = CastDanger(p, radius, di, length, obstacleLayers, obstacleWeight, obstaclePositions[i]);
+            danger_otherVehicle[i] =
+                CastDanger(p, radius, di, length, otherVehicleLayers, otherVehiclesWeight, otherVehiclePositions[i]);
         }
     } else {
-        // Without obstacle danger no other-vehicle hit point is ever looked at, and this map
-        // decides only whether a vehicle is seen and which direction scores best. A score is the
-        // interest less a danger of 0 or more: a direction of less interest than a score already
-        // known cannot be the best, and once a vehicle is seen it can tell nothing new. Those
-        // casts are left out, their danger 0.
-        std::fill(danger_otherVehicle.begin(), danger_otherVehicle.end(), 0.0f);
-        SortByInterest();
-        float best = std::numeric_limits<float>::lowest();
-        bool seen = false;
-        for (const std::size_t i : byInterest_) {
-            if (seen && interest[i] < best) continue;
-            danger_otherVehicle[i] = castFor(i, otherVehicleLayers, otherVehiclesWeight, otherVehiclePositions);
-            seen = seen || danger_otherVehicle[i] > 0.0f;
-            best = std::max(best, interest[i] - danger_otherVehicle[i]);
-        }
+        CastOtherVehiclesThatDecide(p, fwd);
     }
     obstacleInPath = std::any_of(danger_obstacle.begin(), danger_obstacle.end(), [](float d) { return d > 0.0f; });
     vehicleInPath = std::any_of(danger_otherVehicle.begin(), danger_otherVehicle.end(), [](float d) { return d > 0.0f; });

@@ -76,8 +76,19 @@ private:
     float CastRadius(glm::vec3 direction, glm::vec3 forward) const {
         return vehicleRadius * std::clamp(glm::dot(direction, forward), 0.5f, 1.0f) * 0.5f;
     }
-    // What on `layers` lies within `reach` of p, the vehicle's own colliders left out.
-    void GatherNearby(glm::vec3 p, float reach, int layers);
+    // The box an evaluation's casts sweep through.
+    struct CastBox {
+        explicit CastBox(glm::vec3 p) : from(p), lo(p), hi(p) {}
+        // Takes in the sphere of `radius` swept from the origin along `direction` for `length`.
+        void Cover(glm::vec3 direction, float length, float radius);
+        glm::vec3 from;
+        glm::vec3 lo;
+        glm::vec3 hi;
+        bool any = false;  // Some cast is swept
+    };
+
+    // What on `layers` lies in reach of the swept box, the vehicle's own colliders left out.
+    void GatherNearby(const CastBox& sweep, int layers);
     // Whether a cast could meet anything gathered; true when the gathering was cut short.
     bool MayHit(glm::vec3 from, float radius, glm::vec3 direction, float length, int layers) const;
     // A sphere cast past the vehicle's own colliders, made only where it could meet something.
@@ -88,11 +99,15 @@ private:
 
     // Fills byInterest_ with the direction indices, the most interest first.
     void SortByInterest();
+    // The other-vehicle map with only the casts that decide what it is read for.
+    void CastOtherVehiclesThatDecide(glm::vec3 p, glm::vec3 fwd);
 
     std::vector<engine::Collider*> nearbyColliders_;  // Buffer of the look around, sized once
     std::vector<Nearby> nearby_;
     bool nearbyComplete_ = true;  // Every collider within reach was gathered
     std::vector<std::size_t> byInterest_;
+    std::vector<unsigned char> castMade_;  // Per direction: its other-vehicle cast was made this evaluation
+    std::size_t seenHint_ = 0;             // Direction of the most danger from a vehicle when last seen
 };
 
 }  // namespace OrvaneVehicleAi
