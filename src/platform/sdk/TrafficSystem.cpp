@@ -106,8 +106,9 @@ void TrafficSystem::Place(TrafficCar& car) {
         float r = glm::distance(l.PointAt(d), centre);
         // How far outside the ring of allowed distances, plus a large cost for crowding a car.
         float score = std::max({0.0f, settings.minSpawnDistance - r, r - settings.keepRadius});
-        for (const TrafficCar* other : cars()) {
-            if (other == &car || other->lane != lane || !other->gameObject().activeSelf()) continue;
+        for (const auto& ref : cars_) {
+            const TrafficCar* other = ref.get();
+            if (!other || other == &car || other->lane != lane || !other->gameObject().activeSelf()) continue;
             if (std::abs(l.Gap(d, other->distance)) < clearance || std::abs(l.Gap(other->distance, d)) < clearance) {
                 score += 1000.0f;
             }
@@ -144,7 +145,10 @@ void TrafficSystem::Update() {
     SpawnMissing();
     const float dt = Time::deltaTime();
     const glm::vec3 centre = Centre();
-    for (TrafficCar* car : cars()) {
+    // Walked in place: nothing below adds or drops a car.
+    for (const auto& ref : cars_) {
+        TrafficCar* car = ref.get();
+        if (!car) continue;
         if (car->lane < 0 || car->lane >= static_cast<int>(lanes_.size())) car->lane = 0;
         const TrafficLane& lane = lanes_[static_cast<std::size_t>(car->lane)];
         if (glm::distance(car->transform().position(), centre) > settings.keepRadius) {
