@@ -16,4 +16,20 @@ bool ResolveSymbol(void* library, const char* file, const char* name, Function& 
     return function != nullptr;
 }
 
+// A library's functions as one load left them: the table, or why it could not be had.
+template <typename Api>
+struct LoadedApi {
+    Api api{};
+    std::string error;
+    bool ok = false;
+
+    const Api* Get(std::string& reason) const {
+        if (!ok) {
+            reason = error;
+            return nullptr;
+        }
+        return &api;
+    }
+};
+
 }  // namespace engine

@@ -7,14 +7,8 @@ namespace engine::openal {
 namespace {
 constexpr const char* kLibrary = "libopenal.so.1";
 
-struct Loaded {
-    Api api;
-    std::string error;
-    bool ok = false;
-};
-
-Loaded LoadOnce() {
-    Loaded loaded;
+LoadedApi<Api> LoadOnce() {
+    LoadedApi<Api> loaded;
     void* handle = OpenSharedLibrary(kLibrary, loaded.error);
     if (!handle) return loaded;
     bool complete = true;
@@ -29,12 +23,8 @@ Loaded LoadOnce() {
 }  // namespace
 
 const Api* Load(std::string& error) {
-    static const Loaded loaded = LoadOnce();
-    if (!loaded.ok) {
-        error = loaded.error;
-        return nullptr;
-    }
-    return &loaded.api;
+    static const LoadedApi<Api> loaded = LoadOnce();
+    return loaded.Get(error);
 }
 
 }  // namespace engine::openal

@@ -7,14 +7,8 @@ namespace engine::curl {
 namespace {
 constexpr const char* kLibrary = "libcurl.so.4";
 
-struct Loaded {
-    Api api;
-    std::string error;
-    bool ok = false;
-};
-
-Loaded LoadOnce() {
-    Loaded loaded;
+LoadedApi<Api> LoadOnce() {
+    LoadedApi<Api> loaded;
     void* handle = OpenSharedLibrary(kLibrary, loaded.error);
     if (!handle) return loaded;
     bool complete = true;
@@ -33,12 +27,8 @@ Loaded LoadOnce() {
 }  // namespace
 
 const Api* Load(std::string& error) {
-    static const Loaded loaded = LoadOnce();
-    if (!loaded.ok) {
-        error = loaded.error;
-        return nullptr;
-    }
-    return &loaded.api;
+    static const LoadedApi<Api> loaded = LoadOnce();
+    return loaded.Get(error);
 }
 
 }  // namespace engine::curl
