@@ -7,20 +7,12 @@
 #include <random>
 
 #include "platform/physics/detail/ShapeCasts.h"
+#include "ReferenceVector.h"
 
 namespace engine::detail {
 namespace {
 
-struct V {
-    double x, y, z;
-    V operator+(V o) const { return {x + o.x, y + o.y, z + o.z}; }
-    V operator-(V o) const { return {x - o.x, y - o.y, z - o.z}; }
-    V operator*(double s) const { return {x * s, y * s, z * s}; }
-    double operator[](int k) const { return k == 0 ? x : k == 1 ? y : z; }
-};
-double Dot(V a, V b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-double Len(V a) { return std::sqrt(Dot(a, a)); }
-V FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+using namespace reference;
 
 enum class Kind { Box, Sphere, Capsule };
 
@@ -52,14 +44,6 @@ double Distance(const Shape& s, V p, double grow) {
     }
     return 0;
 }
-
-struct Reference {
-    bool startsInside = false;
-    bool hit = false;
-    bool grazing = false;  // passes so close that hit or miss is a matter of rounding
-    double t = 0;
-    V normal{0, 0, 0};
-};
 
 Reference Trace(const Shape& s, V from, V dir, double grow, double maxT) {
     Reference r;
@@ -93,7 +77,6 @@ Reference Trace(const Shape& s, V from, V dir, double grow, double maxT) {
     return r;
 }
 
-btVector3 Bt(V v) { return {btScalar(v.x), btScalar(v.y), btScalar(v.z)}; }
 
 std::unique_ptr<btCollisionShape> MakeShape(const Shape& s) {
     switch (s.kind) {

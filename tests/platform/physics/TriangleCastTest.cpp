@@ -11,22 +11,13 @@
 #include <vector>
 
 #include "platform/physics/detail/TriangleCasts.h"
+#include "ReferenceVector.h"
 
 namespace engine::detail {
 namespace {
 
-struct V {
-    double x, y, z;
-    V operator+(V o) const { return {x + o.x, y + o.y, z + o.z}; }
-    V operator-(V o) const { return {x - o.x, y - o.y, z - o.z}; }
-    V operator*(double s) const { return {x * s, y * s, z * s}; }
-};
-double Dot(V a, V b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-V Cross(V a, V b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-double Len(V a) { return std::sqrt(Dot(a, a)); }
-V Unit(V a) { return a * (1.0 / Len(a)); }
-btVector3 Bt(V v) { return {btScalar(v.x), btScalar(v.y), btScalar(v.z)}; }
-V FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+using namespace reference;
+
 // What the cast is handed: the same point in float.
 V Rounded(V v) { return FromBt(Bt(v)); }
 
@@ -58,14 +49,6 @@ V ClosestOnTriangle(V p, const Triangle& t) {
     }
     return best;
 }
-
-struct Reference {
-    bool startsInside = false;
-    bool hit = false;
-    bool grazing = false;  // passes so close that hit or miss is a matter of rounding
-    double t = 0;
-    V normal{0, 0, 0};
-};
 
 Reference Solve(const Triangle& tri, V from, V dir, double radius, double maxT) {
     auto gap = [&](double t) {
