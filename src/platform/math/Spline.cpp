@@ -156,6 +156,7 @@ void Spline::EnsureTable() const {
             }
         }
     }
+    lengthIndex_.Build(cumulative_);
     tableValid_ = true;
 }
 
@@ -180,9 +181,7 @@ Spline::CurvePoint Spline::Locate(float t) const {
     const float length = cumulative_.back();
     const float s = NormalizeT(t) * length;
     // First table entry at or past s; the chord before it holds s.
-    auto it = std::lower_bound(cumulative_.begin() + 1, cumulative_.end(), s);
-    if (it == cumulative_.end()) it = cumulative_.end() - 1;
-    const int k = static_cast<int>(it - cumulative_.begin());  // 1..entries-1
+    const int k = lengthIndex_.Find(cumulative_, s);  // 1..entries-1
     const float s0 = cumulative_[k - 1];
     const float s1 = cumulative_[k];
     const float frac = s1 > s0 ? std::clamp((s - s0) / (s1 - s0), 0.0f, 1.0f) : 0.0f;

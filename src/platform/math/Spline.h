@@ -13,6 +13,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/math/ArcLengthIndex.h"
 #include "platform/math/BezierCurve.h"
 #include "platform/math/BezierKnot.h"
 
@@ -86,6 +87,7 @@ private:
     mutable bool tableValid_ = false;
     mutable std::vector<float> cumulative_;
     mutable std::vector<glm::vec3> samples_;
+    mutable ArcLengthIndex lengthIndex_;  // Locate's way into cumulative_
 };
 
 }  // namespace engine
