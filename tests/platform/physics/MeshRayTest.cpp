@@ -2,6 +2,7 @@
 // the mesh reports, hit for hit, for rays lying in that box.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -109,6 +110,13 @@ TEST(MeshRayTest, KeptLeavesReportEveryHitAsBulletsOwnMeshRayDoes) {
                 btVector3 from = inside(8.0f);
                 btVector3 to = inside(r % 3 == 0 ? 100.0f : 8.0f);
                 if (r % 4 == 0) to = btVector3(from.x(), from.y() - 1.0f - 100.0f * unit(rng), from.z());  // straight down
+                if (r % 4 == 1) {
+                    // Short and slanted, as a wheel's ray: over one cell or a few.
+                    const btVector3 way(unit(rng) - 0.5f, -unit(rng), unit(rng) - 0.5f);
+                    to = from + way.normalized() * (0.05f + 1.2f * unit(rng));
+                    to.setX(std::clamp(to.x(), lo.x(), hi.x()));
+                    to.setZ(std::clamp(to.z(), lo.z(), hi.z()));
+                }
                 const btTransform fromPose(btMatrix3x3::getIdentity(), from);
                 const btTransform toPose(btMatrix3x3::getIdentity(), to);
                 EveryHit bullet;

@@ -184,26 +184,57 @@ void CollectMeshLeaves(const btCollisionObject& object, const btVector3& lo, con
 
 namespace {
 
-// The cell a ray from `from` to `to` lies in, or -1 when it reaches over more than one.
-int CellHolding(const MeshColumn& column, const btVector3& from, const btVector3& to) {
+// The most cells a ray's leaves are gathered from, and the most leaves gathered; a ray reaching
+// over more tests every leaf kept.
+constexpr int kMostCells = 4;
+constexpr int kMostGathered = 256;
+
+// The leaves of the cells a ray from `from` to `to` reaches over, in the tree's order, into
+// `out`; false when it reaches over more cells than gathered from, or out of the column.
+bool GatherLeaves(const MeshColumn& column, const btVector3& from, const btVector3& to, unsigned (&out)[kMostGathered],
+                  int& count) {
     const btScalar loX = std::min(from.x(), to.x()) - kCellSlack - column.originX;
     const btScalar hiX = std::max(from.x(), to.x()) + kCellSlack - column.originX;
     const btScalar loZ = std::min(from.z(), to.z()) - kCellSlack - column.originZ;
     const btScalar hiZ = std::max(from.z(), to.z()) + kCellSlack - column.originZ;
-    if (!(loX >= 0) || !(loZ >= 0)) return -1;
-    const int x = static_cast<int>(loX / MeshColumn::kCell);
-    const int z = static_cast<int>(loZ / MeshColumn::kCell);
-    if (x >= column.columns || z >= column.rows || hiX >= static_cast<btScalar>(x + 1) * MeshColumn::kCell ||
-        hiZ >= static_cast<btScalar>(z + 1) * MeshColumn::kCell) {
-        return -1;
+    if (!(loX >= 0) || !(loZ >= 0)) return false;
+    if (!(hiX < static_cast<btScalar>(column.columns) * MeshColumn::kCell) ||
+        !(hiZ < static_cast<btScalar>(column.rows) * MeshColumn::kCell)) {
+        return false;
     }
-    return z * column.columns + x;
+    const int x0 = static_cast<int>(loX / MeshColumn::kCell);
+    const int z0 = static_cast<int>(loZ / MeshColumn::kCell);
+    const int x1 = std::min(static_cast<int>(hiX / MeshColumn::kCell), column.columns - 1);
+    const int z1 = std::min(static_cast<int>(hiZ / MeshColumn::kCell), column.rows - 1);
+    if ((x1 - x0 + 1) * (z1 - z0 + 1) > kMostCells) return false;
+    count = 0;
+    for (int z = z0; z <= z1; ++z) {
+        for (int x = x0; x <= x1; ++x) {
+            const std::size_t c = static_cast<std::size_t>(z * column.columns + x);
+            const unsigned first = column.cellStart[c];
+            const unsigned last = column.cellStart[c + 1];
+            if (count + static_cast<int>(last - first) > kMostGathered) return false;
+            for (unsigned i = first; i < last; ++i) out[count++] = column.cellLeaves[i];
+        }
+    }
+    // A leaf reaching over two of the cells is listed in both; each cell's own are rising.
+    if (x1 > x0 || z1 > z0) {
+        std::sort(out, out + count);
+        count = static_cast<int>(std::unique(out, out + count) - out);
+    }
+    return true;
 }
 
 }  // namespace
 
 void RayTestMeshLeaves(const btTransform& rayFrom, const btTransform& rayTo, const btCollisionObject& object,
                        const MeshColumn& column, btCollisionWorld::RayResultCallback& callback) {
+    unsigned gathered[kMostGathered];
+    int count = 0;
+    const bool inCells = GatherLeaves(column, rayFrom.getOrigin(), rayTo.getOrigin(), gathered, count);
+    // No leaf the ray can meet: Bullet's walk would report nothing.
+    if (inCells ? count == 0 : column.leaves.empty()) return;
+
     const btTransform& pose = object.getWorldTransform();
     const btTransform toLocal = pose.inverse();
     const btVector3 raySource = toLocal * rayFrom.getOrigin();
@@ -237,9 +268,8 @@ void RayTestMeshLeaves(const btTransform& rayFrom, const btTransform& rayTo, con
         corners[2] = leaf.triangle[2];
         triangles.processTriangle(corners, leaf.part, leaf.triangleIndex);
     };
-    if (const int cell = CellHolding(column, rayFrom.getOrigin(), rayTo.getOrigin()); cell >= 0) {
-        const std::size_t c = static_cast<std::size_t>(cell);
-        for (unsigned i = column.cellStart[c]; i < column.cellStart[c + 1]; ++i) test(column.leaves[column.cellLeaves[i]]);
+    if (inCells) {
+        for (int i = 0; i < count; ++i) test(column.leaves[gathered[i]]);
         return;
     }
     for (const MeshLeaf& leaf : column.leaves) test(leaf);
