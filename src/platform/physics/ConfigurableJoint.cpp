@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include <fmt/format.h>
@@ -21,16 +22,19 @@ namespace engine {
 
 namespace detail {
 
-// What every step reads comes first, so a joint's step touches few cache lines.
-struct JointState {
+// What every step reads comes first, in one cache line of its own: a steady joint's step reads
+// nothing else of it.
+struct alignas(64) JointState {
     std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
     Rigidbody* owner = nullptr;  // bodies the constraint holds while it exists
     Rigidbody* other = nullptr;
-    bool rebaseRotation = false;
-    bool rebaseAnchor = false;
     unsigned ownerCom = 0;
     unsigned otherCom = 0;
+    bool rebaseRotation = false;
+    bool rebaseAnchor = false;
     std::array<PushedAxis, 6> pushed;  // of this constraint
+    // Read by axes that spring or changed.
+    std::array<PushedValues, 6> pushedValues;
     RestAngles restAngles;
     Pose frameInOwner;  // joint frame in the owner object's (unscaled) frame
     Pose frameInOther;  // in the connected object's frame, or the world's
@@ -43,6 +47,7 @@ struct JointState {
     glm::quat basis{1.0f, 0.0f, 0.0f, 0.0f};
     bool basisValid = false;
 };
+static_assert(offsetof(JointState, pushedValues) <= 64, "the per-step part of a joint's state fits one cache line");
 
 }  // namespace detail
 
@@ -175,6 +180,7 @@ void ConfigurableJoint::Attach(detail::WorldState& world) {
         RO_XYZ);
     world.world.addConstraint(s.constraint.get(), !enableCollision);
     s.pushed = {};
+    s.pushedValues = {};
     s.owner = owner;
     s.other = other;
     s.ownerCom = owner->state().comRevision;
@@ -211,7 +217,7 @@ void ConfigurableJoint::PreStep(detail::WorldState&, float dt) {
         s.otherCom = otherCom;
     }
 
-    detail::ConfigureAxes(c, *this, dt, s.restAngles, s.pushed);
+    detail::ConfigureAxes(c, *this, dt, s.restAngles, s.pushed, s.pushedValues);
     if (rotationDriveMode == RotationDriveMode::Slerp) ApplySlerpDrive(dt);
 }
 

@@ -48,12 +48,29 @@ public:
     // Work out connectedAnchor from the poses when the joint is made or the anchor is set.
     bool autoConfigureConnectedAnchor = true;
 
+private:
+    // Every step reads the joint's state, motions, drive mode and drives: they come first, in
+    // as few cache lines as they fit.
+    std::unique_ptr<detail::JointState> state_;
+
+public:
     ConfigurableJointMotion xMotion = ConfigurableJointMotion::Free;
     ConfigurableJointMotion yMotion = ConfigurableJointMotion::Free;
     ConfigurableJointMotion zMotion = ConfigurableJointMotion::Free;
     ConfigurableJointMotion angularXMotion = ConfigurableJointMotion::Free;
     ConfigurableJointMotion angularYMotion = ConfigurableJointMotion::Free;
     ConfigurableJointMotion angularZMotion = ConfigurableJointMotion::Free;
+    RotationDriveMode rotationDriveMode = RotationDriveMode::XYAndZ;
+    // The linear drives pull towards targetPosition; the angular ones act per axis only in
+    // XYAndZ mode, towards targetRotation.
+    JointDrive xDrive;
+    JointDrive yDrive;
+    JointDrive zDrive;
+    JointDrive angularXDrive;
+    JointDrive angularYZDrive;
+    // Target of the angular drives in joint space: the owner turns to its rest rotation times
+    // the inverse of this (identity holds the rest).
+    glm::quat targetRotation{1.0f, 0.0f, 0.0f, 0.0f};
     // All three linear, or all three angular, motions at once.
     void SetLinearMotions(ConfigurableJointMotion motion) { xMotion = yMotion = zMotion = motion; }
     void SetAngularMotions(ConfigurableJointMotion motion) { angularXMotion = angularYMotion = angularZMotion = motion; }
@@ -68,16 +85,7 @@ public:
     SoftJointLimitSpring angularYZLimitSpring;
 
     glm::vec3 targetPosition{0.0f};  // where the linear drives pull the owner's anchor, joint axes (m)
-    JointDrive xDrive;
-    JointDrive yDrive;
-    JointDrive zDrive;
-    // Target of the angular drives in joint space: the owner turns to its rest rotation times
-    // the inverse of this (identity holds the rest).
-    glm::quat targetRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 targetAngularVelocity{0.0f};  // joint axes (rad/s); used by the slerp drive
-    RotationDriveMode rotationDriveMode = RotationDriveMode::XYAndZ;
-    JointDrive angularXDrive;
-    JointDrive angularYZDrive;
     // A torque each step towards targetRotation, capped at maximumForce (N·m).
     JointDrive slerpDrive;
 
@@ -111,7 +119,6 @@ private:
     glm::vec3 axis_{1.0f, 0.0f, 0.0f};
     glm::vec3 secondaryAxis_{0.0f, 1.0f, 0.0f};
     glm::vec3 connectedAnchor_{0.0f};
-    std::unique_ptr<detail::JointState> state_;
     PhysicsWorld* world_ = nullptr;
 };
 

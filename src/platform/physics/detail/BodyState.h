@@ -18,25 +18,27 @@ namespace engine::detail {
 struct BodyState {
     BodyState();
 
-    Link link;
+    // Cold: read when the body is rebuilt. Declared first so the shapes outlive the body.
     btEmptyShape empty;  // the shape while the body has no collider
+    bool customCom = false;
+    glm::vec3 inertiaPerKg{1.0f / 6.0f};  // principal moments for 1 kg (m²)
+
+    // What the steps read, together from a cache line's start.
+    alignas(64) Link link;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;
     std::vector<Collider*> children;  // compound child i belongs to children[i]
     bool shapeDirty = true;
     bool inWorld = false;
-
-    glm::vec3 com{0.0f};  // centre of mass in the object's local axes (m)
-    bool customCom = false;
-    glm::vec3 inertiaPerKg{1.0f / 6.0f};  // principal moments for 1 kg (m²)
-    unsigned comRevision = 0;             // bumped when com moves; joints re-place their frames
+    bool writeBack = false;  // kinematic body moved by MovePosition this step
+    unsigned comRevision = 0;  // bumped when com moves; joints re-place their frames
+    glm::vec3 com{0.0f};       // centre of mass in the object's local axes (m)
 
     std::uint64_t stamp = 0;  // transform chain stamp after the last write
     Pose lastPose;            // object pose after the last write
     glm::vec3 lastScale{1.0f};
     std::optional<glm::vec3> movePosition;
     std::optional<glm::quat> moveRotation;
-    bool writeBack = false;              // kinematic body moved by MovePosition this step
     glm::vec3 velocityBeforeStep{0.0f};  // for contacts' relative velocity
     // Bullet's damping for the drags and step length it was last worked out for.
     struct Damping {

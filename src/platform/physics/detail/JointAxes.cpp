@@ -62,20 +62,20 @@ bool Pushed(const PushedAxis& pushed, PushedAxis::Kind kind) { return pushed.kin
 // Only what differs from the last step is handed over: a fork's rest and softness stay the same
 // step after step, a swing arm's mixing follows its inertia about the axis.
 void SetImplicitSpring(btGeneric6DofSpring2Constraint& c, int index, float stiffness, float damping, float rest,
-                       float effectiveMass, float dt, PushedAxis& pushed) {
+                       float effectiveMass, float dt, PushedAxis& pushed, PushedValues& values) {
     const float hk = dt * stiffness;
     const float denominator = hk + damping;
     const float erp = hk / denominator;
     const float cfm = ImplicitMixing(stiffness, damping, effectiveMass, dt);
     const bool known = Pushed(pushed, PushedAxis::Kind::Implicit);
     if (!known) c.enableSpring(index, false);
-    if (!known || !SameBits(pushed.lo, rest)) c.setLimit(index, rest, rest);
-    if (!known || !SameBits(pushed.erp, erp)) c.setParam(BT_CONSTRAINT_STOP_ERP, erp, index);
-    if (!known || !SameBits(pushed.cfm, cfm)) c.setParam(BT_CONSTRAINT_STOP_CFM, cfm, index);
+    if (!known || !SameBits(values.lo, rest)) c.setLimit(index, rest, rest);
+    if (!known || !SameBits(values.erp, erp)) c.setParam(BT_CONSTRAINT_STOP_ERP, erp, index);
+    if (!known || !SameBits(values.cfm, cfm)) c.setParam(BT_CONSTRAINT_STOP_CFM, cfm, index);
     pushed.kind = PushedAxis::Kind::Implicit;
-    pushed.lo = pushed.hi = rest;
-    pushed.erp = erp;
-    pushed.cfm = cfm;
+    values.lo = values.hi = rest;
+    values.erp = erp;
+    values.cfm = cfm;
 }
 
 float ReducedMass(const btRigidBody& a, const btRigidBody& b) {
@@ -211,14 +211,16 @@ void SetStops(btGeneric6DofSpring2Constraint& c, int index, const AxisSettings& 
 }
 
 // A plain locked, free or hard-limited axis.
-void SetPlainAxis(btGeneric6DofSpring2Constraint& c, int index, const AxisSettings& axis, PushedAxis& pushed) {
+void SetPlainAxis(btGeneric6DofSpring2Constraint& c, int index, const AxisSettings& axis, PushedAxis& pushed,
+                  PushedValues& values) {
     const bool limited = axis.motion == ConfigurableJointMotion::Limited;
     if (Pushed(pushed, PushedAxis::Kind::Plain) && pushed.motion == axis.motion &&
-        (!limited || (SameBits(pushed.lo, axis.lo) && SameBits(pushed.hi, axis.hi) && SameBits(pushed.bounce, axis.bounce)))) {
+        (!limited || (SameBits(values.lo, axis.lo) && SameBits(values.hi, axis.hi) && SameBits(values.bounce, axis.bounce)))) {
         return;
     }
     SetStops(c, index, axis, false);
-    pushed = {PushedAxis::Kind::Plain, axis.motion, axis.lo, axis.hi, axis.bounce};
+    pushed = {PushedAxis::Kind::Plain, axis.motion};
+    values = {axis.lo, axis.hi, axis.bounce};
 }
 
 // Whether the axis is locked or free, moved by no drive, and Bullet holds it so already: what
@@ -236,19 +238,19 @@ bool StillPlain(const ConfigurableJoint& j, int index, const PushedAxis& pushed)
 }  // namespace
 
 void ConfigureAxes(btGeneric6DofSpring2Constraint& c, const ConfigurableJoint& joint, float dt, RestAngles& rest,
-                   std::array<PushedAxis, 6>& pushed) {
+                   std::array<PushedAxis, 6>& pushed, std::array<PushedValues, 6>& values) {
     JointMeasure measure(c);
     for (int i = 0; i < 6; ++i) {
         PushedAxis& p = pushed[static_cast<std::size_t>(i)];
         if (StillPlain(joint, i, p)) continue;
-        ConfigureAxis(c, i, AxisOf(joint, i, rest), dt, measure, p);
+        ConfigureAxis(c, i, AxisOf(joint, i, rest), dt, measure, p, values[static_cast<std::size_t>(i)]);
     }
 }
 
 void ConfigureAxis(btGeneric6DofSpring2Constraint& c, int index, const AxisSettings& axis, float dt,
-                   JointMeasure& measure, PushedAxis& pushed) {
+                   JointMeasure& measure, PushedAxis& pushed, PushedValues& values) {
     if (!MaySpring(axis)) {
-        SetPlainAxis(c, index, axis, pushed);
+        SetPlainAxis(c, index, axis, pushed, values);
         return;
     }
     const bool angular = index >= 3;
@@ -274,7 +276,7 @@ void ConfigureAxis(btGeneric6DofSpring2Constraint& c, int index, const AxisSetti
     const bool hardLimit = axis.motion == ConfigurableJointMotion::Limited && !softLimit;
     if (sprung && !hardLimit && effectiveMass > 0.0f && dt > 0.0f &&
         ImplicitMixing(spring.stiffness, spring.damping, effectiveMass, dt) <= kMaxImplicitMixing) {
-        SetImplicitSpring(c, index, spring.stiffness, spring.damping, rest(), effectiveMass, dt, pushed);
+        SetImplicitSpring(c, index, spring.stiffness, spring.damping, rest(), effectiveMass, dt, pushed, values);
         return;
     }
     pushed.kind = PushedAxis::Kind::None;

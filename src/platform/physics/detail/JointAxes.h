@@ -38,11 +38,15 @@ struct RestAngles {
 
 // What an axis last handed to Bullet, so that an unchanged one is not handed over again every
 // step: a plain axis's stops (no spring acting), or the rest and softness of a spring held
-// implicitly. Nothing after Bullet's own spring and for a new constraint.
+// implicitly. Nothing after Bullet's own spring and for a new constraint. Kind and motion are
+// all a steady plain axis needs each step, so they are kept apart from the values (a joint
+// keeps the six of them in one cache line).
 struct PushedAxis {
     enum class Kind : unsigned char { None, Plain, Implicit };
     Kind kind = Kind::None;
     ConfigurableJointMotion motion = ConfigurableJointMotion::Free;
+};
+struct PushedValues {
     float lo = 0.0f;  // Plain: the stops; Implicit: both the rest
     float hi = 0.0f;
     float bounce = 0.0f;
@@ -77,11 +81,11 @@ AxisSettings AxisOf(const ConfigurableJoint& joint, int index, RestAngles& rest)
 // Sets limit and springs of axis `index` for a step of dt. Only a spring depends on where the
 // bodies are (the axis' coordinate, the effective mass): `measure` is asked then.
 void ConfigureAxis(btGeneric6DofSpring2Constraint& constraint, int index, const AxisSettings& axis, float dt,
-                   JointMeasure& measure, PushedAxis& pushed);
+                   JointMeasure& measure, PushedAxis& pushed, PushedValues& values);
 
 // Every axis of the joint for a step of dt. A locked or free axis that no drive moves and that
 // Bullet already holds that way is passed over without reading the rest of its settings.
 void ConfigureAxes(btGeneric6DofSpring2Constraint& constraint, const ConfigurableJoint& joint, float dt, RestAngles& rest,
-                   std::array<PushedAxis, 6>& pushed);
+                   std::array<PushedAxis, 6>& pushed, std::array<PushedValues, 6>& values);
 
 }  // namespace engine::detail
