@@ -1,6 +1,7 @@
 #include "ai/PathProgressTracker.h"
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include "ai/AIVehicleController.h"
@@ -63,8 +64,7 @@ glm::vec3 PathProgressTracker::GetSplinePoint(float distance) const {
         LogOnce("SplineContainer is not assigned.");
         return glm::vec3(0.0f);
     }
-    const float t = splineLength_ > 0.0f ? distance / splineLength_ : 0.0f;
-    return splineContainer->EvaluatePosition(t);
+    return splineContainer->EvaluatePosition(ParamAt(distance));
 }
 
 glm::vec3 PathProgressTracker::GetSplineTangent(float distance) const {
@@ -72,8 +72,7 @@ glm::vec3 PathProgressTracker::GetSplineTangent(float distance) const {
         LogOnce("SplineContainer is not assigned.");
         return {0.0f, 0.0f, 1.0f};
     }
-    const float t = splineLength_ > 0.0f ? distance / splineLength_ : 0.0f;
-    const glm::vec3 tangent = splineContainer->EvaluateTangent(t);
+    const glm::vec3 tangent = splineContainer->EvaluateTangent(ParamAt(distance));
     const float length = glm::length(tangent);
     return length > 1e-5f ? tangent / length : glm::vec3(0.0f);
 }
@@ -150,14 +149,17 @@ void PathProgressTracker::Step() {
     const float dB = dA + offset_AB;
     const float dC = dB + offset_BC;
     const float dD = dC + speed;
-    A = GetSplinePoint(OnPath(dA));
-    B = GetSplinePoint(OnPath(dB));
-    C = GetSplinePoint(OnPath(dC));
-    D = GetSplinePoint(OnPath(dD));
-
     // An open path's progress stops at its end instead of wrapping back to its start.
     const float here = loopCircuit ? std::fmod(progressDistance, splineLength_) : std::min(progressDistance, splineLength_);
-    progressPoint = GetSplinePoint(here);
+    // The five points in one go: the path's placement is read once.
+    const float ts[] = {ParamAt(OnPath(dA)), ParamAt(OnPath(dB)), ParamAt(OnPath(dC)), ParamAt(OnPath(dD)), ParamAt(here)};
+    glm::vec3 points[std::size(ts)];
+    splineContainer->EvaluatePositions(ts, points);
+    A = points[0];
+    B = points[1];
+    C = points[2];
+    D = points[3];
+    progressPoint = points[4];
     progressTangent = GetSplineTangent(here);
     const glm::vec3 side = glm::cross(progressTangent, kUp);
     const float sideLength = glm::length(side);

@@ -61,6 +61,8 @@ private:
     float NearestSampleT(glm::vec3 point, glm::vec3* position) const;
     // Whether the path can be measured: two knots or more and a positive length.
     bool Usable() const;
+    // Normalised parameter of a distance along the path.
+    float ParamAt(float distance) const { return splineLength_ > 0.0f ? distance / splineLength_ : 0.0f; }
     // Distance along the path where a look-ahead or progress distance lands (wrapped or clamped).
     float OnPath(float distance) const;
     void LogOnce(const char* message) const;

@@ -139,13 +139,16 @@ void Spline::EnsureTable() const {
     const int curves = CurveCount();
     cumulative_.assign(1, 0.0f);
     samples_.clear();
+    curves_.clear();
     if (curves > 0) {
         cumulative_.reserve(static_cast<size_t>(curves) * kSamples + 1);
         samples_.reserve(static_cast<size_t>(curves) * kSamples + 1);
+        curves_.reserve(static_cast<size_t>(curves));
         samples_.push_back(knots_[0].position);
         double total = 0.0;
         for (int c = 0; c < curves; ++c) {
             const BezierCurve curve = GetCurve(c);
+            curves_.push_back({curve});
             glm::vec3 prev = curve.p0;
             for (int j = 1; j <= kSamples; ++j) {
                 const glm::vec3 p = curve.Position(static_cast<float>(j) / kSamples);
@@ -191,7 +194,7 @@ Spline::CurvePoint Spline::Locate(float t) const {
 }
 
 glm::vec3 Spline::TangentAt(CurvePoint cp) const {
-    const BezierCurve curve = GetCurve(cp.curve);
+    const BezierCurve& curve = CurveAt(cp.curve);
     glm::vec3 d = curve.Derivative(cp.u);
     const float scale = glm::length(curve.p3 - curve.p0) + glm::length(curve.p1 - curve.p0) +
                         glm::length(curve.p2 - curve.p3);
@@ -223,7 +226,7 @@ glm::vec3 Spline::EvaluatePosition(float t) const {
     if (knots_.empty()) return glm::vec3(0.0f);
     if (Degenerate()) return knots_[0].position;
     const CurvePoint cp = Locate(t);
-    return GetCurve(cp.curve).Position(cp.u);
+    return CurveAt(cp.curve).Position(cp.u);
 }
 
 glm::vec3 Spline::EvaluateTangent(float t) const {
@@ -245,7 +248,7 @@ void Spline::Evaluate(float t, glm::vec3& position, glm::vec3& tangent, glm::vec
         return;
     }
     const CurvePoint cp = Locate(t);
-    position = GetCurve(cp.curve).Position(cp.u);
+    position = CurveAt(cp.curve).Position(cp.u);
     tangent = TangentAt(cp);
     up = UpAt(cp, tangent);
 }

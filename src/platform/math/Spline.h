@@ -75,6 +75,8 @@ private:
     void UpdateAutoTangents();
     void EnsureTable() const;
     CurvePoint Locate(float t) const;
+    // GetCurve(index) as the table keeps it: valid after EnsureTable.
+    const BezierCurve& CurveAt(int index) const { return curves_[static_cast<size_t>(index)].curve; }
     glm::vec3 TangentAt(CurvePoint cp) const;
     glm::vec3 UpAt(CurvePoint cp, glm::vec3 tangent) const;
     bool Degenerate() const;
@@ -88,6 +90,12 @@ private:
     mutable std::vector<float> cumulative_;
     mutable std::vector<glm::vec3> samples_;
     mutable ArcLengthIndex lengthIndex_;  // Locate's way into cumulative_
+    // Every segment's control points, one cache line each, so an evaluation reads one line in
+    // place of two knots.
+    struct alignas(64) LineCurve {
+        BezierCurve curve;
+    };
+    mutable std::vector<LineCurve> curves_;
 };
 
 }  // namespace engine

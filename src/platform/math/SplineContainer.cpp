@@ -57,6 +57,14 @@ glm::vec3 SplineContainer::EvaluatePosition(float t, int splineIndex) const {
     return glm::vec3(localToWorld() * glm::vec4(SplineOrEmpty(splineIndex).EvaluatePosition(t), 1.0f));
 }
 
+void SplineContainer::EvaluatePositions(std::span<const float> ts, std::span<glm::vec3> out, int splineIndex) const {
+    const glm::mat4 m = localToWorld();
+    const Spline& spline = SplineOrEmpty(splineIndex);
+    for (std::size_t i = 0; i < ts.size() && i < out.size(); ++i) {
+        out[i] = glm::vec3(m * glm::vec4(spline.EvaluatePosition(ts[i]), 1.0f));
+    }
+}
+
 glm::vec3 SplineContainer::EvaluateTangent(float t, int splineIndex) const {
     return WorldDirection(localToWorld(), SplineOrEmpty(splineIndex).EvaluateTangent(t));
 }

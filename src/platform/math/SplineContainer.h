@@ -3,6 +3,7 @@
 // container's space; the container's evaluations return world space. Holding no spline is valid:
 // it then evaluates like an empty spline (at the container's origin, facing its forward).
 #include <functional>
+#include <span>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -38,6 +39,8 @@ public:
 
     // World-space evaluation of spline splineIndex (the first by default) at normalised t.
     glm::vec3 EvaluatePosition(float t, int splineIndex = 0) const;
+    // EvaluatePosition at every t of ts into out (sized alike), the placement read once.
+    void EvaluatePositions(std::span<const float> ts, std::span<glm::vec3> out, int splineIndex = 0) const;
     glm::vec3 EvaluateTangent(float t, int splineIndex = 0) const;  // unit
     glm::vec3 EvaluateUpVector(float t, int splineIndex = 0) const;  // unit
     void Evaluate(float t, glm::vec3& position, glm::vec3& tangent, glm::vec3& up, int splineIndex = 0) const;

@@ -206,6 +206,44 @@ TEST(Spline, EditsRebuildTheTable) {
     EXPECT_EQ(s.GetLength(), 0.0f);
 }
 
+// A spline built afresh from the same knots, with nothing kept from earlier evaluations.
+Spline Rebuilt(const Spline& s) {
+    Spline fresh;
+    for (const BezierKnot& k : s.knots()) fresh.Add(k, TangentMode::Broken);
+    fresh.SetClosed(s.closed());
+    return fresh;
+}
+
+// Evaluations read what the table keeps of each segment: after every kind of edit they match,
+// bit for bit, a spline that never evaluated before.
+TEST(Spline, EvaluationsAfterEditsMatchAFreshSpline) {
+    Spline s(kBend);
+    auto expectSame = [&](const char* step) {
+        const Spline fresh = Rebuilt(s);
+        for (int i = -3; i <= 403; ++i) {
+            const float t = static_cast<float>(i) / 400.0f;
+            ASSERT_EQ(s.EvaluatePosition(t), fresh.EvaluatePosition(t)) << step << " at t = " << t;
+            ASSERT_EQ(s.EvaluateTangent(t), fresh.EvaluateTangent(t)) << step << " at t = " << t;
+            glm::vec3 p, tangent, up;
+            s.Evaluate(t, p, tangent, up);
+            ASSERT_EQ(p, fresh.EvaluatePosition(t)) << step << " at t = " << t;
+        }
+    };
+    expectSame("built");
+    s.SetKnot(2, BezierKnot{{9, 3, 16}});
+    expectSame("knot moved");
+    s.Insert(1, BezierKnot{{-2, 0, 5}}, TangentMode::AutoSmooth);
+    expectSame("knot inserted");
+    s.SetClosed(true);
+    expectSame("closed");
+    s.RemoveAt(0);
+    expectSame("knot removed");
+    s.SetTangentMode(TangentMode::Linear);
+    expectSame("linear");
+    s.Add({50, 0, -5});
+    expectSame("knot added");
+}
+
 TEST(Spline, BrokenKnotsKeepTheirTangents) {
     Spline s;
     s.Add(BezierKnot{{0, 0, 0}, {0, 0, 0}, {5, 0, 0}});
@@ -262,6 +300,13 @@ TEST(SplineContainer, EvaluatesInWorldSpace) {
     owner = {0, 2, 0};
     EXPECT_TRUE(VecNear(c.EvaluatePosition(0.0f), {0, 2, 0}));
     EXPECT_TRUE(VecNear(c.position(), {0, 2, 0}));
+
+    // Many points at once come out as one at a time, bit for bit, out-of-range ones too.
+    c.SetSpline(Spline(kBend, true));
+    const std::vector<float> ts = {-0.25f, 0.0f, 0.1f, 0.37f, 0.5f, 0.99f, 1.0f, 1.6f};
+    std::vector<glm::vec3> points(ts.size());
+    c.EvaluatePositions(ts, points);
+    for (std::size_t i = 0; i < ts.size(); ++i) EXPECT_EQ(points[i], c.EvaluatePosition(ts[i])) << "t = " << ts[i];
 
     const glm::vec3 other[] = {{0, 0, 0}, {0, 0, 3}};
     c.SetSpline(Spline(other));
