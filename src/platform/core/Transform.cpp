@@ -52,6 +52,10 @@ glm::mat4 ComposeInverse(glm::vec3 p, glm::quat q, glm::vec3 s) {
     const glm::mat3 m(rt[0] * is, rt[1] * is, rt[2] * is);
     return glm::mat4(glm::vec4(m[0], 0.0f), glm::vec4(m[1], 0.0f), glm::vec4(m[2], 0.0f), glm::vec4(-(m * p), 1.0f));
 }
+
+glm::mat4 WithBottomRow(const glm::mat4x3& m) {
+    return glm::mat4(glm::vec4(m[0], 0.0f), glm::vec4(m[1], 0.0f), glm::vec4(m[2], 0.0f), glm::vec4(m[3], 1.0f));
+}
 }  // namespace
 
 void Transform::RefreshWorld() const {
@@ -59,13 +63,12 @@ void Transform::RefreshWorld() const {
     const glm::mat4 local = Compose(localPosition_, localRotation_, localScale_);
     if (parent_) {
         parent_->RefreshWorld();
-        localToWorld_ = parent_->localToWorld_ * local;
+        // The top three rows of a product only read the top three rows of its left side.
+        localToWorld_ = glm::mat4x3(WithBottomRow(parent_->localToWorld_) * local);
         worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
-        worldScale_ = parent_->worldScale_ * localScale_;
     } else {
-        localToWorld_ = local;
+        localToWorld_ = glm::mat4x3(local);
         worldRotation_ = localRotation_;
-        worldScale_ = localScale_;
     }
     worldDirty_ = false;
     inverseDirty_ = true;
@@ -108,7 +111,7 @@ void Transform::SetLocalPositionAndRotation(glm::vec3 p, glm::quat r) {
 
 glm::vec3 Transform::position() const {
     RefreshWorld();
-    return glm::vec3(localToWorld_[3]);
+    return localToWorld_[3];
 }
 
 glm::quat Transform::rotation() const {
@@ -116,10 +119,8 @@ glm::quat Transform::rotation() const {
     return worldRotation_;
 }
 
-glm::vec3 Transform::lossyScale() const {
-    RefreshWorld();
-    return worldScale_;
-}
+// Not cached: rarely asked, and a product of local scales from the root down, as a cache would be.
+glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 
 void Transform::SetPosition(glm::vec3 p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
 
@@ -151,7 +152,7 @@ void Transform::SetForward(glm::vec3 direction) {
 
 glm::mat4 Transform::localToWorldMatrix() const {
     RefreshWorld();
-    return localToWorld_;
+    return WithBottomRow(localToWorld_);
 }
 
 glm::mat4 Transform::worldToLocalMatrix() const {
@@ -161,7 +162,7 @@ glm::mat4 Transform::worldToLocalMatrix() const {
 
 glm::vec3 Transform::TransformPoint(glm::vec3 p) const {
     RefreshWorld();
-    return glm::vec3(localToWorld_ * glm::vec4(p, 1.0f));
+    return glm::vec3(WithBottomRow(localToWorld_) * glm::vec4(p, 1.0f));
 }
 
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 p) const {

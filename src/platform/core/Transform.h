@@ -102,25 +102,29 @@ private:
     void LocalChanged();
     void Touched();
 
-    // What walks over many transforms reads sits together, so each transform visited costs one
-    // cache line: going up a chain reads parent_ and changeSerial_, marking a subtree stale reads
-    // worldDirty_ and children_.
-    GameObject* gameObject_;
-    Transform* parent_ = nullptr;
-    unsigned long long changeSerial_ = 0;
-    std::vector<Transform*> children_;
+    // Laid out by cache line, as walks over many transforms touch only some of each: marking a
+    // subtree stale reads the flags and children_ (line 0, which starts with Object's own fields);
+    // going up a chain reads parent_ and changeSerial_, and an edit writes the local pose and the
+    // counters (line 1); refreshing the world cache reads line 1 and writes line 2, next to what
+    // it read. What few callers need (the owner, the inverse) comes after.
     mutable bool worldDirty_ = true;
     mutable bool inverseDirty_ = true;
     bool watched_ = false;
+    std::vector<Transform*> children_;
+
+    alignas(64) Transform* parent_ = nullptr;
+    unsigned long long changeSerial_ = 0;
+    unsigned long long version_ = 0;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
-    unsigned long long version_ = 0;
 
-    mutable glm::mat4 localToWorld_{1.0f};
-    mutable glm::mat4 worldToLocal_{1.0f};  // a zero scale maps to zero, not infinity
+    // The bottom row of a pose matrix is always (0, 0, 0, 1), so only the top three are kept.
+    alignas(64) mutable glm::mat4x3 localToWorld_{1.0f};
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-    mutable glm::vec3 worldScale_{1.0f};
+
+    GameObject* gameObject_;
+    mutable glm::mat4 worldToLocal_{1.0f};  // a zero scale maps to zero, not infinity
 };
 
 }  // namespace engine
