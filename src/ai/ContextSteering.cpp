@@ -98,7 +98,7 @@ void ContextSteering::SortByInterest() {
     for (std::size_t i = 0; i < byInterest_.size(); ++i) {
         std::size_t k = i;
         for (; k > 0 && interest[byInterest_[k - 1]] < interest[i]; --k) byInterest_[k] = byInterest_[k - 1];
-        byInterest_[k] = i;
+        byInterest_[k] = static_cast<std::uint8_t>(i);
     }
 }
 

@@ -3,6 +3,7 @@
 // it leads to the goal and how much danger its sphere cast finds, obstacles and other vehicles
 // apart. The driver steers toward the best direction and, on a path, shifts its aim sideways.
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -53,6 +54,7 @@ public:
 
     static constexpr int kMinDirections = 8;
     static constexpr int kMaxDirections = 32;
+    static_assert(kMaxDirections <= 256, "byInterest_ holds direction indices in a byte");
 
     // Builds the maps and the fan from the vehicle's heading now; nothing without vehicleTransform.
     void InitializeDirections();
@@ -105,7 +107,7 @@ private:
     std::vector<engine::Collider*> nearbyColliders_;  // Buffer of the look around, sized once
     std::vector<Nearby> nearby_;
     bool nearbyComplete_ = true;  // Every collider within reach was gathered
-    std::vector<std::size_t> byInterest_;
+    std::vector<std::uint8_t> byInterest_;  // Direction indices (fewer than kMaxDirections), a line at most
     std::vector<unsigned char> castMade_;  // Per direction: its other-vehicle cast was made this evaluation
     std::size_t seenHint_ = 0;             // Direction of the most danger from a vehicle when last seen
 };

@@ -181,16 +181,21 @@ void AIVehicleController::PathFollowRules() {
     B = tracker->B + L;
     C = tracker->C + L;
     D = tracker->D + L;
+    // Each marker is placed in one change, its rotation along when the path gives one.
+    auto place = [](engine::Transform& marker, glm::vec3 position, glm::vec3 along, glm::vec3 up) {
+        if (glm::dot(along, along) > 0.0f) {
+            marker.SetPositionAndRotation(position, engine::LookRotation(along, up));
+        } else {
+            marker.SetPosition(position);
+        }
+    };
     if (engine::Transform* aim = pathTarget_.get()) {
-        if (glm::dot(T, T) > 0.0f) aim->SetRotation(engine::LookRotation(T, upOnPath));
         // Back along the path by the offset's size on either side, so a shift to the right does
         // not push the aim further ahead than one to the left.
-        aim->SetPosition(A - T * std::abs(contextSteeringFactor));
+        place(*aim, A - T * std::abs(contextSteeringFactor), T, upOnPath);
     }
     if (engine::Transform* progress = progressTransform_.get()) {
-        progress->SetPosition(tracker->progressPoint);
-        const glm::vec3 along = tracker->GetSplineTangent(tracker->progressDistance);
-        if (glm::dot(along, along) > 0.0f) progress->SetRotation(engine::LookRotation(along, kUp));
+        place(*progress, tracker->progressPoint, tracker->GetSplineTangent(tracker->progressDistance), kUp);
     }
 
     const glm::vec3 goal = pathTarget_ ? pathTarget_->position() : A;
