@@ -86,6 +86,9 @@ void ContactTracker::Gather(btCollisionDispatcher& dispatcher) {
     const int manifolds = dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+        // A manifold without points (boxes overlapping, shapes apart) has nothing to read: its
+        // objects are not looked at.
+        if (manifold->getNumContacts() == 0) continue;
         const Link* l0 = LinkOf(manifold->getBody0());
         const Link* l1 = LinkOf(manifold->getBody1());
         if (!l0 || !l1) continue;

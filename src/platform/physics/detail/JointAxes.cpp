@@ -225,9 +225,10 @@ void SetPlainAxis(btGeneric6DofSpring2Constraint& c, int index, const AxisSettin
 
 // Whether the axis is locked or free, moved by no drive, and Bullet holds it so already: what
 // ConfigureAxis would find from the whole settings, told from the motion and the drive alone.
-bool StillPlain(const ConfigurableJoint& j, int index, const PushedAxis& pushed) {
+bool StillPlain(const ConfigurableJoint& j, int index, const PushedAxis& pushed, bool trustPushed) {
     const ConfigurableJointMotion motion = MotionOf(j, index);
-    if (motion == ConfigurableJointMotion::Limited || !Pushed(pushed, PushedAxis::Kind::Plain) || pushed.motion != motion) {
+    if (motion == ConfigurableJointMotion::Limited || !trustPushed || pushed.kind != PushedAxis::Kind::Plain ||
+        pushed.motion != motion) {
         return false;
     }
     if (motion == ConfigurableJointMotion::Locked) return true;
@@ -240,9 +241,10 @@ bool StillPlain(const ConfigurableJoint& j, int index, const PushedAxis& pushed)
 void ConfigureAxes(btGeneric6DofSpring2Constraint& c, const ConfigurableJoint& joint, float dt, RestAngles& rest,
                    std::array<PushedAxis, 6>& pushed, std::array<PushedValues, 6>& values) {
     JointMeasure measure(c);
+    const bool trustPushed = Settings().skipUnchanged;
     for (int i = 0; i < 6; ++i) {
         PushedAxis& p = pushed[static_cast<std::size_t>(i)];
-        if (StillPlain(joint, i, p)) continue;
+        if (StillPlain(joint, i, p, trustPushed)) continue;
         ConfigureAxis(c, i, AxisOf(joint, i, rest), dt, measure, p, values[static_cast<std::size_t>(i)]);
     }
 }
