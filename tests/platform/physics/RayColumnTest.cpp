@@ -1,5 +1,5 @@
-// Rays answered from the still objects kept near columns of the world must give exactly what a
-// walk of the whole broadphase gives, as the world changes under them.
+// Rays and exact sphere sweeps answered from the still objects kept near columns of the world
+// must give exactly what a walk of the whole broadphase gives, as the world changes under them.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -98,11 +98,21 @@ TEST_F(RayColumnTest, ColumnsAnswerAsTheWalkThroughMovesAdditionsRemovalsAndFilt
     }
     std::vector<Rigidbody*> bodies = {&Ball({3.0f, 4.0f, 2.0f}), &Box({-3.0f, 5.0f, 2.0f}), &Ball({-6.0f, 3.0f, 5.0f})};
     bodies[1]->SetIsKinematic(true);
+    // A body of two children, a box and a sphere.
+    GameObject& pair = Object("Pair", {1.0f, 2.5f, -2.0f});
+    pair.AddComponent<Rigidbody>();
+    GameObject& side = *GameObject::Create("Side", &pair.transform());
+    side.transform().SetLocalPosition({0.8f, 0.0f, 0.0f});
+    side.AddComponent<SphereCollider>()->SetRadius(0.4f);
+    pair.AddComponent<BoxCollider>()->SetSize({1.0f, 0.5f, 0.7f});
+    bodies.push_back(pair.GetComponent<Rigidbody>());
     // Rays come in bunches around a few spots, as the bikes' rays do.
     std::vector<glm::vec2> spots = {{0.0f, 0.0f}, {-6.0f, 5.0f}, {7.5f, -7.5f}, {3.0f, 2.0f}};
 
     long rays = 0;
+    long sweeps = 0;
     const unsigned long long answeredBefore = World().stillRegions.raysAnswered;
+    const unsigned long long sweptBefore = World().stillRegions.sweepsAnswered;
     for (int round = 0; round < 60; ++round) {
         SCOPED_TRACE(round);
         switch (round % 6) {
@@ -139,9 +149,35 @@ TEST_F(RayColumnTest, ColumnsAnswerAsTheWalkThroughMovesAdditionsRemovalsAndFilt
                 << ": " << hitKept << " " << kept.distance << " vs " << hitWalked << " " << walked.distance;
             ++rays;
         }
+        for (int r = 0; r < 150; ++r) {
+            // As a camera's: from above what it watches, back and a little up or down, or risen
+            // over it; a few wider than a column.
+            const glm::vec2 spot = spots[rng() % spots.size()];
+            const glm::vec3 origin{spot.x + 4.0f * unit(rng) - 2.0f, 0.3f + 3.0f * unit(rng), spot.y + 4.0f * unit(rng) - 2.0f};
+            const float rise = r % 4 == 0 ? 1.0f : 0.6f * unit(rng) - 0.3f;
+            const glm::vec3 direction = glm::normalize(glm::vec3(unit(rng) - 0.5f, rise, unit(rng) - 0.5f));
+            const float length = r % 10 == 0 ? 18.0f : 0.3f + 10.0f * unit(rng);
+            const float radius = r % 5 == 0 ? 0.25f : 0.02f + 0.5f * unit(rng);
+            detail::QueryFilter filter;
+            filter.layerMask = rng() % 3 == 0 ? ~(1u << 8) : 0xFFFFFFFFu;
+            filter.hitTriggers = rng() % 2 == 0;
+            if (rng() % 5 == 0) filter.ignoreRoot = rng() % 2 ? &pair.transform() : &still[rng() % still.size()]->transform();
+            detail::QueryHit kept;
+            detail::QueryHit walked;
+            const bool hitKept =
+                detail::ExactSphereSweepClosestAlong(World(), radius, origin, direction, length, filter, kept, true);
+            const bool hitWalked =
+                detail::ExactSphereSweepClosestAlong(World(), radius, origin, direction, length, filter, walked, false);
+            ASSERT_TRUE(SameHit(hitKept, kept, hitWalked, walked))
+                << "sweep " << r << " from (" << origin.x << ", " << origin.y << ", " << origin.z << ") length " << length
+                << " radius " << radius << ": " << hitKept << " " << kept.distance << " vs " << hitWalked << " "
+                << walked.distance;
+            ++sweeps;
+        }
     }
-    // Most rays were settled by a column, not handed back to the walk.
+    // Most casts were settled by a column, not handed back to the walk.
     EXPECT_GT(World().stillRegions.raysAnswered - answeredBefore, static_cast<unsigned long long>(rays) / 2);
+    EXPECT_GT(World().stillRegions.sweepsAnswered - sweptBefore, static_cast<unsigned long long>(sweeps) / 2);
 }
 
 }  // namespace

@@ -260,10 +260,10 @@ bool HitStandsAlone(const btCollisionObject& object) {
 
 struct RayCandidate {
     btCollisionObject* object;
-    btScalar enter;  // where the ray enters its tree leaf, as the walk finds it
+    btScalar enter;  // where the cast enters its tree leaf, as the walk finds it
 };
 
-// A column's rays meet a handful of objects; a ray meeting more is left to the walk.
+// A column's casts meet a handful of objects; a cast meeting more is left to the walk.
 struct RayCandidates {
     static constexpr int kMost = 32;
     RayCandidate items[kMost];
@@ -275,34 +275,14 @@ struct RayCandidates {
     }
 };
 
-// The closest hit of a ray along a column of the world, from the still objects kept near it
-// and the mobile objects, each tested alone. WalkAlongRay's answer is the hit nearest of all
-// unless two hits lie so close that the order it visits objects in, or the reach left when it
-// comes to one, picks between them: those rays, and rays off any column, are left to the walk
-// (false). Otherwise true, with the walk's own answer in `cb`.
-bool NearbyRayClosest(WorldState& world, const CastRay& ray, const btTransform& fromPose, const btTransform& toPose,
-                      const QueryFilter& filter, RayCallback& cb) {
-    const btVector3 to = ray.from + ray.direction * ray.length;
-    StillRegions::Region* region =
-        world.stillRegions.Near(world.broadphase, std::min(ray.from.x(), to.x()), std::min(ray.from.z(), to.z()),
-                                std::max(ray.from.x(), to.x()), std::max(ray.from.z(), to.z()));
-    if (!region) return false;
-
-    // Rounding puts a hit at most this far before the leaf holding its shape.
-    const btScalar scale = std::max({std::abs(ray.from.x()), std::abs(ray.from.y()), std::abs(ray.from.z())});
-    const btScalar slack = btScalar(0.1) + btScalar(1e-5) * (scale + ray.length);
-    const btScalar length = cb.length;
-
-    btScalar best = 1;  // the nearest hit's fraction of the ray, and the next one's
+// The nearest of the hits of candidates tested each alone, and how near the next one came.
+struct NearestAlone {
+    btScalar best = 1;  // fractions of the cast
     btScalar second = 1;
     bool tie = false;
     const RayCandidate* winner = nullptr;
-    Collider* winnerCollider = nullptr;
-    ShapeCastHit winnerCast;
-    winnerCast.normal.setValue(0, 0, 0);
-    bool winnerExact = false;
-    RayCallback winnerBullet(filter, cb.origin, cb.direction, cb.length);
-    auto consider = [&](btScalar fraction) {
+    // True when a hit at `fraction` is the nearest so far (its finder then records it).
+    bool Consider(btScalar fraction) {
         if (!(fraction < best)) {
             if (fraction == best && best < 1) tie = true;
             second = std::min(second, fraction);
@@ -312,7 +292,24 @@ bool NearbyRayClosest(WorldState& world, const CastRay& ray, const btTransform& 
         best = fraction;
         tie = false;
         return true;
-    };
+    }
+};
+
+// The nearest hit of a cast along `ray` (a sphere of radius `grow`, or a ray) in a column of the
+// world, from the still objects kept in the region and the mobile objects, each tested alone by
+// `testOne(candidate, nearest)` (false when it needs the walk's order). WalkAlongRay meets the
+// same nearest hit unless two lie so close that the order it visits objects in, or the reach
+// left when it comes to one, picks between them: false for those casts, true when the walk's
+// answer is `nearest.winner`'s (or no hit). `standsAlone(object)` tells the kinds of object
+// whose nearest hit does not hang on how far a nearer one has cut the cast short.
+template <class StandsAlone, class TestOne>
+bool NearestInColumn(WorldState& world, const StillRegions::Region& region, const CastRay& ray, btScalar grow,
+                     const QueryFilter& filter, NearestAlone& nearest, StandsAlone&& standsAlone, TestOne&& testOne) {
+    // Rounding puts a hit at most this far before the leaf holding its shape.
+    const btScalar scale = std::max({std::abs(ray.from.x()), std::abs(ray.from.y()), std::abs(ray.from.z())});
+    const btScalar slack = btScalar(0.1) + btScalar(1e-5) * (scale + ray.length);
+    const btScalar length = ray.length;
+
     // Tests the candidates nearest first until the rest lie beyond the slack past the nearest
     // hit; false when one needs the walk's order after all.
     auto test = [&](RayCandidates& candidates) {
@@ -323,52 +320,27 @@ bool NearbyRayClosest(WorldState& world, const CastRay& ray, const btTransform& 
         }
         const RayCandidate* k = first;
         for (; k != last; ++k) {
-            if (k->enter > best * length + slack) break;  // nothing further can come nearer
-            btCollisionObject& object = *k->object;
-            if (!filter.AcceptsObject(&object)) continue;
-            if (!HitStandsAlone(object)) return false;
-            auto cast = [&](const btCollisionShape& shape, const btTransform& pose, Collider* c) {
-                ShapeCastHit h;
-                if (CastAgainstShape(shape, pose, ray.from, ray.direction, 0, ray.length, h) == CastOutcome::Hit &&
-                    consider(h.t / length)) {
-                    winner = k;
-                    winnerCollider = c;
-                    winnerCast = h;
-                    winnerExact = true;
-                }
-            };
-            if (ForEachExactCollider(object, filter, cast)) continue;
-            RayCallback own(filter, cb.origin, cb.direction, cb.length);
-            const MeshColumn* leaves = LinkOf(&object)->mobile ? nullptr : region->LeavesOf(object);
-            if (leaves) {
-                // A still mesh: only the leaves of its tree near the column.
-                RayTestMeshLeaves(fromPose, toPose, object, *leaves, own);
-            } else {
-                btCollisionWorld::rayTestSingle(fromPose, toPose, &object, object.getCollisionShape(),
-                                                object.getWorldTransform(), own);
-            }
-            if (own.hasHit() && consider(own.m_closestHitFraction)) {
-                winner = k;
-                winnerExact = false;
-                winnerBullet.m_closestHitFraction = own.m_closestHitFraction;
-                winnerBullet.m_collisionObject = own.m_collisionObject;
-                winnerBullet.hit = own.hit;
-            }
+            if (k->enter > nearest.best * length + slack) break;  // nothing further can come nearer
+            if (!filter.AcceptsObject(k->object)) continue;
+            if (!standsAlone(*k->object) || !testOne(*k, nearest)) return false;
         }
         // What was not tested lies beyond the slack, but must still be a kind tested alone.
         for (; k != last; ++k) {
-            const btCollisionObject& object = *k->object;
-            if (filter.AcceptsObject(&object) && !HitStandsAlone(object)) return false;
+            if (filter.AcceptsObject(k->object) && !standsAlone(*k->object)) return false;
         }
         return true;
     };
 
     // The still objects first: the nearest of them bounds how far the mobile ones are looked for.
     RayCandidates still;
-    for (btCollisionObject* object : region->still) {
+    for (const StillRegions::StillBox& box : region.still) {
+        btScalar enter = 0;
+        if (RayMeetsAabb(ray, box.lo, box.hi, grow, ray.length, enter) && !still.Add(box.object, enter)) return false;
+    }
+    for (btCollisionObject* object : region.settling) {
         const btDbvtNode* leaf = static_cast<const btDbvtProxy*>(object->getBroadphaseHandle())->leaf;
         btScalar enter = 0;
-        if (RayMeetsAabb(ray, leaf->volume.Mins(), leaf->volume.Maxs(), 0, ray.length, enter) &&
+        if (RayMeetsAabb(ray, leaf->volume.Mins(), leaf->volume.Maxs(), grow, ray.length, enter) &&
             !still.Add(object, enter)) {
             return false;
         }
@@ -378,7 +350,7 @@ bool NearbyRayClosest(WorldState& world, const CastRay& ray, const btTransform& 
     // Mobile objects: those moving sit in the broadphase's tree of moving objects (with still ones
     // moved of late, kept near the column already), those at rest in the other tree. Boxes beyond
     // the slack past the nearest hit so far hold nothing nearer.
-    const btScalar reach = std::min(ray.length, best * length + slack);
+    const btScalar reach = std::min(ray.length, nearest.best * length + slack);
     RayCandidates mobile;
     constexpr int kDeepest = 64;
     const btDbvtNode* nodes[kDeepest];
@@ -387,7 +359,7 @@ bool NearbyRayClosest(WorldState& world, const CastRay& ray, const btTransform& 
     while (depth > 0) {
         const btDbvtNode* node = nodes[--depth];
         btScalar enter = 0;
-        if (!RayMeetsAabb(ray, node->volume.Mins(), node->volume.Maxs(), 0, reach, enter)) continue;
+        if (!RayMeetsAabb(ray, node->volume.Mins(), node->volume.Maxs(), grow, reach, enter)) continue;
         if (node->isinternal()) {
             if (depth + 2 > kDeepest) return false;
             nodes[depth++] = node->childs[0];
@@ -404,30 +376,181 @@ bool NearbyRayClosest(WorldState& world, const CastRay& ray, const btTransform& 
         const auto* proxy = static_cast<const btDbvtProxy*>(object->getBroadphaseHandle());
         btScalar enter = 0;
         if (proxy->stage == btDbvtBroadphase::STAGECOUNT &&
-            RayMeetsAabb(ray, proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs(), 0, reach, enter) &&
+            RayMeetsAabb(ray, proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs(), grow, reach, enter) &&
             !mobile.Add(object, enter)) {
             return false;
         }
     }
     if (!test(mobile)) return false;
 
-    if (!winner) {
-        ++world.stillRegions.raysAnswered;
-        return true;
-    }
+    const RayCandidate* winner = nearest.winner;
+    if (!winner) return true;
     // The walk comes to the winner with the reach the next hit (at most) left; a leaf it enters
     // farther on is never visited.
-    if (tie || !(winner->enter <= second * length) || !(winner->enter <= best * length + slack / 2)) return false;
-    if (winnerExact) {
-        cb.Offer(winner->object, winnerCollider, winnerCast);
-    } else {
-        cb.m_closestHitFraction = winnerBullet.m_closestHitFraction;
-        cb.m_collisionObject = winnerBullet.m_collisionObject;
-        cb.hit = winnerBullet.hit;
+    return !nearest.tie && winner->enter <= nearest.second * length && winner->enter <= nearest.best * length + slack / 2;
+}
+
+// The column holding a cast's path, grown by `grow`, or null.
+StillRegions::Region* ColumnOf(WorldState& world, const CastRay& ray, btScalar grow, btScalar maxSpan) {
+    const btVector3 to = ray.from + ray.direction * ray.length;
+    return world.stillRegions.Near(world.broadphase, std::min(ray.from.x(), to.x()) - grow,
+                                   std::min(ray.from.z(), to.z()) - grow, std::max(ray.from.x(), to.x()) + grow,
+                                   std::max(ray.from.z(), to.z()) + grow, maxSpan);
+}
+
+// The closest hit of a ray along a column of the world (see NearestInColumn): true with the
+// walk's own answer in `cb`, false when the ray is left to the walk.
+bool NearbyRayClosest(WorldState& world, const CastRay& ray, const btTransform& fromPose, const btTransform& toPose,
+                      const QueryFilter& filter, RayCallback& cb) {
+    StillRegions::Region* region = ColumnOf(world, ray, 0, StillRegions::kMaxSpan);
+    if (!region) return false;
+
+    const btScalar length = cb.length;
+    Collider* winnerCollider = nullptr;
+    ShapeCastHit winnerCast;
+    winnerCast.normal.setValue(0, 0, 0);
+    bool winnerExact = false;
+    RayCallback winnerBullet(filter, cb.origin, cb.direction, cb.length);
+    auto testOne = [&](const RayCandidate& k, NearestAlone& nearest) {
+        btCollisionObject& object = *k.object;
+        auto cast = [&](const btCollisionShape& shape, const btTransform& pose, Collider* c) {
+            ShapeCastHit h;
+            if (CastAgainstShape(shape, pose, ray.from, ray.direction, 0, ray.length, h) == CastOutcome::Hit &&
+                nearest.Consider(h.t / length)) {
+                nearest.winner = &k;
+                winnerCollider = c;
+                winnerCast = h;
+                winnerExact = true;
+            }
+        };
+        if (ForEachExactCollider(object, filter, cast)) return true;
+        RayCallback own(filter, cb.origin, cb.direction, cb.length);
+        const MeshColumn* leaves = LinkOf(&object)->mobile ? nullptr : region->LeavesOf(object);
+        if (leaves) {
+            // A still mesh: only the leaves of its tree near the column.
+            RayTestMeshLeaves(fromPose, toPose, object, *leaves, own);
+        } else {
+            btCollisionWorld::rayTestSingle(fromPose, toPose, &object, object.getCollisionShape(),
+                                            object.getWorldTransform(), own);
+        }
+        if (own.hasHit() && nearest.Consider(own.m_closestHitFraction)) {
+            nearest.winner = &k;
+            winnerExact = false;
+            winnerBullet.m_closestHitFraction = own.m_closestHitFraction;
+            winnerBullet.m_collisionObject = own.m_collisionObject;
+            winnerBullet.hit = own.hit;
+        }
+        return true;
+    };
+    NearestAlone nearest;
+    if (!NearestInColumn(world, *region, ray, 0, filter, nearest, HitStandsAlone, testOne)) return false;
+    if (nearest.winner) {
+        if (winnerExact) {
+            cb.Offer(nearest.winner->object, winnerCollider, winnerCast);
+        } else {
+            cb.m_closestHitFraction = winnerBullet.m_closestHitFraction;
+            cb.m_collisionObject = winnerBullet.m_collisionObject;
+            cb.hit = winnerBullet.hit;
+        }
     }
     ++world.stillRegions.raysAnswered;
     return true;
 }
+
+// Objects an exact sphere sweep settles alone: exact casts, and triangle meshes with a tree
+// (their nearest triangle is found over the whole reach).
+bool SweepStandsAlone(const btCollisionObject& object) {
+    const btCollisionShape* shape = object.getCollisionShape();
+    if (!shape || shape->getShapeType() == EMPTY_SHAPE_PROXYTYPE || HasExactCast(*shape) || IsExactCompound(object)) {
+        return true;
+    }
+    if (shape->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) return false;
+    // Bullet's accessors are not const; nothing here changes the mesh.
+    auto& mesh = const_cast<btBvhTriangleMeshShape&>(static_cast<const btBvhTriangleMeshShape&>(*shape));
+    return mesh.getOptimizedBvh() && mesh.getMeshInterface();
+}
+
+// ExactSphereSweepClosest's answer along a column of the world (see NearestInColumn): true with
+// it in `cb`, false when the sweep is left to the walk.
+bool NearbySphereSweepClosest(WorldState& world, const CastRay& ray, glm::vec3 origin, btScalar radius,
+                              const QueryFilter& filter, SweepCallback& cb) {
+    StillRegions::Region* region = ColumnOf(world, ray, radius, StillRegions::kMaxSweepSpan);
+    if (!region) return false;
+
+    const btScalar length = cb.length;
+    Collider* winnerCollider = nullptr;
+    ShapeCastHit winnerCast;
+    winnerCast.normal.setValue(0, 0, 0);
+    // A hit the sweep takes (SweepCallback::Offer's terms).
+    auto offer = [&](const RayCandidate& k, NearestAlone& nearest, Collider* c, const ShapeCastHit& h) {
+        const float fraction = h.t / length;
+        if (cb.options.skipStartOverlaps && fraction <= kStartFraction) return;
+        if (cb.options.approachingOnly && glm::dot(glm::normalize(ToGlm(h.normal)), cb.direction) > -1e-4f) return;
+        if (!nearest.Consider(fraction)) return;
+        nearest.winner = &k;
+        winnerCollider = c;
+        winnerCast = h;
+    };
+    auto testOne = [&](const RayCandidate& k, NearestAlone& nearest) {
+        btCollisionObject& object = *k.object;
+        auto cast = [&](const btCollisionShape& shape, const btTransform& pose, Collider* c) {
+            ShapeCastHit h;
+            if (CastAgainstShape(shape, pose, ray.from, ray.direction, radius, ray.length, h) == CastOutcome::Hit) {
+                offer(k, nearest, c, h);
+            }
+        };
+        if (ForEachExactCollider(object, filter, cast)) return true;
+        Collider* c = ColliderAtHit(&object, nullptr);
+        if (!c || !filter.Accepts(*c)) return true;
+        ShapeCastHit h;
+        const CastOutcome outcome =
+            CastSphereMesh(static_cast<btBvhTriangleMeshShape&>(*object.getCollisionShape()), object.getWorldTransform(),
+                           ray.from, ray.direction, radius, ray.length, h);
+        if (outcome == CastOutcome::Hit) offer(k, nearest, c, h);
+        return outcome != CastOutcome::Unsupported;
+    };
+    NearestAlone nearest;
+    if (!NearestInColumn(world, *region, ray, radius, filter, nearest, SweepStandsAlone, testOne)) return false;
+    if (nearest.winner) cb.Offer(winnerCollider, winnerCast, origin, radius);
+    ++world.stillRegions.sweepsAnswered;
+    return true;
+}
+
+// ExactSphereSweepClosest by the walk of the broadphase.
+void WalkSphereSweep(WorldState& world, const CastRay& ray, glm::vec3 origin, btScalar radius, const QueryFilter& filter,
+                     SweepCallback& cb) {
+    const glm::vec3 unitDirection = cb.direction;
+    const float length = cb.length;
+    WalkAlongRay(world, ray, radius, [&](btCollisionObject& object, btScalar reach) {
+        if (!filter.AcceptsObject(&object)) return reach;
+        // What the sphere starts in is looked through, as in SweepClosest.
+        auto cast = [&](const btCollisionShape& shape, const btTransform& pose, Collider* c) {
+            ShapeCastHit h;
+            const btScalar maxT = cb.m_closestHitFraction * length;
+            if (CastAgainstShape(shape, pose, ray.from, ray.direction, radius, maxT, h) == CastOutcome::Hit) {
+                cb.Offer(c, h, origin, radius);
+            }
+        };
+        if (ForEachExactCollider(object, filter, cast)) return cb.m_closestHitFraction * length;
+        btCollisionShape* shape = object.getCollisionShape();
+        if (shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+            Collider* c = ColliderAtHit(&object, nullptr);
+            if (!c || !filter.Accepts(*c)) return reach;
+            ShapeCastHit h;
+            const CastOutcome outcome = CastSphereMesh(static_cast<btBvhTriangleMeshShape&>(*shape), object.getWorldTransform(),
+                                                       ray.from, ray.direction, radius, cb.m_closestHitFraction * length, h);
+            if (outcome == CastOutcome::Hit) cb.Offer(c, h, origin, radius);
+            if (outcome != CastOutcome::Unsupported) return cb.m_closestHitFraction * length;
+        }
+        // Compound meshes and the rest: Bullet's own sweep of this one object.
+        const btSphereShape probe(radius);
+        const btTransform fromPose(btQuaternion::getIdentity(), ToBt(origin));
+        const btTransform toPose(btQuaternion::getIdentity(), ToBt(origin + unitDirection * length));
+        btCollisionWorld::objectQuerySingle(&probe, fromPose, toPose, &object, shape, object.getWorldTransform(), cb, 0);
+        return cb.m_closestHitFraction * length;
+    });
+}
+
 
 // Bullet's convex sweep costs far more than an exact cast of the shape's bounding sphere, and
 // meets nothing that sphere, grown by a slack above Bullet's tolerances, misses: only what it
@@ -543,38 +666,18 @@ bool SweepClosest(WorldState& world, const btConvexShape& shape, const Pose& fro
 
 bool ExactSphereSweepClosest(WorldState& world, float radius, glm::vec3 origin, glm::vec3 unitDirection, float length,
                              const QueryFilter& filter, QueryHit& out) {
+    return ExactSphereSweepClosestAlong(world, radius, origin, unitDirection, length, filter, out, true);
+}
+
+bool ExactSphereSweepClosestAlong(WorldState& world, float radius, glm::vec3 origin, glm::vec3 unitDirection,
+                                  float length, const QueryFilter& filter, QueryHit& out, bool useColumns) {
     if (!(length > 0.0f)) return false;
     const SweepOptions options;
     SweepCallback cb(filter, options, unitDirection, length);
     const CastRay ray(ToBt(origin), ToBt(unitDirection), length);
-    WalkAlongRay(world, ray, radius, [&](btCollisionObject& object, btScalar reach) {
-        if (!filter.AcceptsObject(&object)) return reach;
-        // What the sphere starts in is looked through, as in SweepClosest.
-        auto cast = [&](const btCollisionShape& shape, const btTransform& pose, Collider* c) {
-            ShapeCastHit h;
-            const btScalar maxT = cb.m_closestHitFraction * length;
-            if (CastAgainstShape(shape, pose, ray.from, ray.direction, radius, maxT, h) == CastOutcome::Hit) {
-                cb.Offer(c, h, origin, radius);
-            }
-        };
-        if (ForEachExactCollider(object, filter, cast)) return cb.m_closestHitFraction * length;
-        btCollisionShape* shape = object.getCollisionShape();
-        if (shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
-            Collider* c = ColliderAtHit(&object, nullptr);
-            if (!c || !filter.Accepts(*c)) return reach;
-            ShapeCastHit h;
-            const CastOutcome outcome = CastSphereMesh(static_cast<btBvhTriangleMeshShape&>(*shape), object.getWorldTransform(),
-                                                       ray.from, ray.direction, radius, cb.m_closestHitFraction * length, h);
-            if (outcome == CastOutcome::Hit) cb.Offer(c, h, origin, radius);
-            if (outcome != CastOutcome::Unsupported) return cb.m_closestHitFraction * length;
-        }
-        // Compound meshes and the rest: Bullet's own sweep of this one object.
-        const btSphereShape probe(radius);
-        const btTransform fromPose(btQuaternion::getIdentity(), ToBt(origin));
-        const btTransform toPose(btQuaternion::getIdentity(), ToBt(origin + unitDirection * length));
-        btCollisionWorld::objectQuerySingle(&probe, fromPose, toPose, &object, shape, object.getWorldTransform(), cb, 0);
-        return cb.m_closestHitFraction * length;
-    });
+    if (!useColumns || !NearbySphereSweepClosest(world, ray, origin, radius, filter, cb)) {
+        WalkSphereSweep(world, ray, origin, radius, filter, cb);
+    }
     if (!cb.found) return false;
     out = cb.hit;
     return true;

@@ -62,6 +62,9 @@ bool SweepClosest(WorldState& world, const btConvexShape& shape, const Pose& fro
 // stops up to millimetres short; meshes in compound bodies are left to Bullet.
 bool ExactSphereSweepClosest(WorldState& world, float radius, glm::vec3 origin, glm::vec3 unitDirection, float length,
                              const QueryFilter& filter, QueryHit& out);
+// The same, optionally without the still objects kept near columns of the world (as for rays).
+bool ExactSphereSweepClosestAlong(WorldState& world, float radius, glm::vec3 origin, glm::vec3 unitDirection,
+                                  float length, const QueryFilter& filter, QueryHit& out, bool useColumns);
 
 // Calls onHit for each accepted collider overlapping `probe` (not in the world), with the
 // contact normal pointing from that collider towards the probe and the penetration depth.

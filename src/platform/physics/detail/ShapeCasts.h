@@ -17,17 +17,23 @@ struct CastRay {
 };
 
 // Whether the ray meets an axis-aligned box grown by `grow` on every side within [0, maxT],
-// and where it enters (0 when it starts inside). Inline: a broadphase walk calls it per node.
-inline bool RayMeetsAabb(const CastRay& ray, const btVector3& lo, const btVector3& hi, btScalar grow, btScalar maxT,
+// and where it enters (0 when it starts inside). Inline and written out per axis: a broadphase
+// walk calls it per node. `Vec` is a btVector3 or three floats.
+template <class Vec>
+inline bool RayMeetsAabb(const CastRay& ray, const Vec& lo, const Vec& hi, btScalar grow, btScalar maxT,
                          btScalar& tEnter) {
-    btScalar enter = 0;
-    btScalar exit = maxT;
-    for (int k = 0; k < 3; ++k) {
-        const btScalar a = (lo[k] - grow - ray.from[k]) * ray.inverse[k];
-        const btScalar b = (hi[k] + grow - ray.from[k]) * ray.inverse[k];
-        enter = std::max(enter, std::min(a, b));
-        exit = std::min(exit, std::max(a, b));
-    }
+    const btScalar a0 = (lo[0] - grow - ray.from[0]) * ray.inverse[0];
+    const btScalar b0 = (hi[0] + grow - ray.from[0]) * ray.inverse[0];
+    const btScalar a1 = (lo[1] - grow - ray.from[1]) * ray.inverse[1];
+    const btScalar b1 = (hi[1] + grow - ray.from[1]) * ray.inverse[1];
+    const btScalar a2 = (lo[2] - grow - ray.from[2]) * ray.inverse[2];
+    const btScalar b2 = (hi[2] + grow - ray.from[2]) * ray.inverse[2];
+    btScalar enter = std::max(btScalar(0), std::min(a0, b0));
+    btScalar exit = std::min(maxT, std::max(a0, b0));
+    enter = std::max(enter, std::min(a1, b1));
+    exit = std::min(exit, std::max(a1, b1));
+    enter = std::max(enter, std::min(a2, b2));
+    exit = std::min(exit, std::max(a2, b2));
     tEnter = enter;
     return enter <= exit;
 }

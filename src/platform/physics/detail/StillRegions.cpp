@@ -24,8 +24,8 @@ void StillRegions::Forget(const TrackedBroadphase& broadphase) {
 }
 
 StillRegions::Region* StillRegions::Near(TrackedBroadphase& broadphase, btScalar loX, btScalar loZ, btScalar hiX,
-                                         btScalar hiZ) {
-    if (!(hiX - loX <= kMaxSpan) || !(hiZ - loZ <= kMaxSpan)) return nullptr;  // NaN too
+                                         btScalar hiZ, btScalar maxSpan) {
+    if (!(hiX - loX <= maxSpan) || !(hiZ - loZ <= maxSpan)) return nullptr;  // NaN too
     Forget(broadphase);
     ++clock_;
     for (Region& r : regions_) {
@@ -79,7 +79,19 @@ StillRegions::Region* StillRegions::Near(TrackedBroadphase& broadphase, btScalar
                 proxy->m_aabbMin.z() > r.hi[1] + kSlack || proxy->m_aabbMax.z() < r.lo[1] - kSlack) {
                 return true;
             }
-            r.still.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+            auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            const auto* tracked = static_cast<const btDbvtProxy*>(proxy);
+            if (tracked->stage != btDbvtBroadphase::STAGECOUNT) {
+                r.settling.push_back(object);
+                return true;
+            }
+            const btDbvtVolume& box = tracked->leaf->volume;
+            StillBox& kept = r.still.emplace_back();
+            for (int k = 0; k < 3; ++k) {
+                kept.lo[k] = box.Mins()[k];
+                kept.hi[k] = box.Maxs()[k];
+            }
+            kept.object = object;
             return true;
         }
         Region& r;
