@@ -38,7 +38,10 @@ void UIManager::ShowStuntHud(bool show) {
 
 void UIManager::ShowCashText(const std::string& text) { SetText(CashText, text); }
 
-void UIManager::ShowSpeedText(const std::string& text) { SetText(SpeedText, text); }
+void UIManager::ShowSpeedText(const std::string& text) {
+    // Asked every step and mostly the same: leave the label untouched then.
+    if (SpeedText && SpeedText->text != text) SpeedText->text = text;
+}
 
 void UIManager::OfferGetOff(bool canGetOff) {
     const bool runOver = GameManager::Instance && GameManager::Instance->IsGameOver;

@@ -1,7 +1,9 @@
 #include "riding/MotoController.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -38,6 +40,16 @@ constexpr float kUnlimited = std::numeric_limits<float>::infinity();
 
 engine::Rigidbody* BodyOf(const engine::Ref<engine::GameObject>& object) {
     return object ? object->GetComponent<engine::Rigidbody>() : nullptr;
+}
+
+// Bit for bit, so a signed zero or a NaN still counts as a change.
+bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+
+// The materials are read at every contact: write them only when the grip changed, so their
+// lines are not dirtied every step for nothing.
+void SetFriction(engine::PhysicMaterial& material, glm::vec2 friction) {
+    if (!SameBits(material.staticFriction, friction.x)) material.staticFriction = friction.x;
+    if (!SameBits(material.dynamicFriction, friction.y)) material.dynamicFriction = friction.y;
 }
 
 engine::ConfigurableJoint* JointOf(const engine::Ref<engine::GameObject>& object) {
@@ -176,14 +188,8 @@ void MotoController::FixedUpdate() {
     // 14-15. Lean and grip.
     turnLeanAmount = std::min(0.1f * speed, 1.0f) * -leanCurve.Evaluate(customLeanAxis);
     WheelFrictionSettings& grip = wheelFrictionSettings;
-    if (grip.fPhysicMaterial) {
-        grip.fPhysicMaterial->staticFriction = grip.fFriction.x;
-        grip.fPhysicMaterial->dynamicFriction = grip.fFriction.y;
-    }
-    if (grip.rPhysicMaterial) {
-        grip.rPhysicMaterial->staticFriction = grip.rFriction.x;
-        grip.rPhysicMaterial->dynamicFriction = grip.rFriction.y;
-    }
+    if (grip.fPhysicMaterial) SetFriction(*grip.fPhysicMaterial, grip.fFriction);
+    if (grip.rPhysicMaterial) SetFriction(*grip.rPhysicMaterial, grip.rFriction);
 
     // 16-18. Side damping of wheels near the ground.
     DampWheel(fWheelRb.get(), grip.fFriction);
@@ -244,7 +250,11 @@ void MotoController::ApplyGameRules(float speed) {
     if (RideHud* hud = RideHud::Get()) {
         const bool inStunt = stuntsHandler && stuntsHandler->isInStuntMode;
         hud->OfferGetOff(speed < 1.0f && !inStunt);
-        hud->ShowSpeedText(fmt::format_int(kmh).str());
+        if (kmh != speedTextKmh_ || speedText_.empty()) {
+            speedText_ = fmt::format_int(kmh).str();
+            speedTextKmh_ = kmh;
+        }
+        hud->ShowSpeedText(speedText_);
     }
 
     // 26. Speeding in the city starts a chase (the chase ignores repeats).

@@ -5,6 +5,7 @@
 // the air and holds the body's orientation; for the player's bike it then applies the stuck
 // failure, the speed readout and the city's speeding chase. The input fields are written by
 // the keyboard path below, the touch controls or the AI bridge.
+#include <string>
 #include <string_view>
 
 #include <glm/gtc/quaternion.hpp>
@@ -122,6 +123,9 @@ private:
     bool TouchControlled();
 
     float currentThrottle_ = 0.0f;
+    // The speed readout's text, formatted again only when the km/h change.
+    std::string speedText_;
+    int speedTextKmh_ = 0;
     unsigned long long touchCheckedAt_ = ~0ull;
     bool touchControlled_ = false;
 };

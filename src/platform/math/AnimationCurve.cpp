@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace engine {
 
@@ -25,13 +26,29 @@ float HermiteSegment(const Keyframe& k0, const Keyframe& k1, float time) {
 
 }  // namespace
 
-AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : keys_(std::move(keys)) {
+AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) {
     // A NaN time would break the ordering the search relies on.
-    std::erase_if(keys_, [](const Keyframe& k) { return std::isnan(k.time); });
-    std::stable_sort(keys_.begin(), keys_.end(), EarlierKey);
-    keys_.erase(std::unique(keys_.begin(), keys_.end(),
-                            [](const Keyframe& a, const Keyframe& b) { return a.time == b.time; }),
-                keys_.end());
+    std::erase_if(keys, [](const Keyframe& k) { return std::isnan(k.time); });
+    std::stable_sort(keys.begin(), keys.end(), EarlierKey);
+    keys.erase(std::unique(keys.begin(), keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time == b.time; }),
+               keys.end());
+    Store(std::move(keys));
+}
+
+void AnimationCurve::Store(std::vector<Keyframe> keys) {
+    count_ = static_cast<std::uint32_t>(keys.size());
+    if (count_ <= kInlineKeys) {
+        std::copy(keys.begin(), keys.end(), inline_.begin());
+        spilled_.clear();
+    } else {
+        spilled_ = std::move(keys);
+    }
+}
+
+const Keyframe& AnimationCurve::operator[](int index) const {
+    const std::span<const Keyframe> k = keys();
+    if (index < 0 || static_cast<size_t>(index) >= k.size()) throw std::out_of_range("AnimationCurve key index");
+    return k[static_cast<size_t>(index)];
 }
 
 AnimationCurve::AnimationCurve(std::initializer_list<Keyframe> keys) : AnimationCurve(std::vector<Keyframe>(keys)) {}
@@ -41,7 +58,7 @@ AnimationCurve AnimationCurve::FromPoints(std::span<const std::pair<float, float
     keys.reserve(points.size());
     for (const auto& [t, v] : points) keys.push_back({t, v, 0.0f, 0.0f});
     AnimationCurve curve(std::move(keys));
-    auto& k = curve.keys_;
+    std::vector<Keyframe> k = curve.Copy();
     const size_t n = k.size();
     auto slope = [&](size_t a, size_t b) { return (k[b].value - k[a].value) / (k[b].time - k[a].time); };
     for (size_t i = 0; i < n; ++i) {
@@ -58,6 +75,7 @@ AnimationCurve AnimationCurve::FromPoints(std::span<const std::pair<float, float
             k[i].outTangent = m;
         }
     }
+    curve.Store(std::move(k));
     return curve;
 }
 
@@ -76,25 +94,31 @@ AnimationCurve AnimationCurve::Constant(float timeStart, float timeEnd, float va
 
 int AnimationCurve::AddKey(Keyframe key) {
     if (std::isnan(key.time)) return -1;
-    auto it = std::lower_bound(keys_.begin(), keys_.end(), key, EarlierKey);
-    if (it != keys_.end() && it->time == key.time) return -1;
-    it = keys_.insert(it, key);
-    return static_cast<int>(it - keys_.begin());
+    std::vector<Keyframe> k = Copy();
+    auto it = std::lower_bound(k.begin(), k.end(), key, EarlierKey);
+    if (it != k.end() && it->time == key.time) return -1;
+    it = k.insert(it, key);
+    const int index = static_cast<int>(it - k.begin());
+    Store(std::move(k));
+    return index;
 }
 
 int AnimationCurve::AddKey(float time, float value) { return AddKey(Keyframe{time, value, 0.0f, 0.0f}); }
 
 void AnimationCurve::RemoveKey(int index) {
     if (index < 0 || index >= length()) return;
-    keys_.erase(keys_.begin() + index);
+    std::vector<Keyframe> k = Copy();
+    k.erase(k.begin() + index);
+    Store(std::move(k));
 }
 
 float AnimationCurve::Evaluate(float time) const {
-    if (keys_.empty()) return 0.0f;
-    if (!(time > keys_.front().time)) return keys_.front().value;  // also catches NaN
-    if (time >= keys_.back().time) return keys_.back().value;
+    const std::span<const Keyframe> k = keys();
+    if (k.empty()) return 0.0f;
+    if (!(time > k.front().time)) return k.front().value;  // also catches NaN
+    if (time >= k.back().time) return k.back().value;
     const Keyframe probe{time, 0.0f, 0.0f, 0.0f};
-    auto next = std::upper_bound(keys_.begin(), keys_.end(), probe, EarlierKey);
+    auto next = std::upper_bound(k.begin(), k.end(), probe, EarlierKey);
     return HermiteSegment(*(next - 1), *next, time);
 }
 

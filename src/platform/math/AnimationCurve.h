@@ -1,6 +1,8 @@
 #pragma once
 // Keyed curve with cubic Hermite segments. Outside its keys it holds the first or last value;
 // an empty curve evaluates to 0.
+#include <array>
+#include <cstdint>
 #include <initializer_list>
 #include <span>
 #include <utility>
@@ -34,16 +36,27 @@ public:
     int AddKey(Keyframe key);
     int AddKey(float time, float value);  // flat tangents
     void RemoveKey(int index);  // out-of-range indices are ignored
-    void Clear() { keys_.clear(); }
+    void Clear() { Store({}); }
 
     float Evaluate(float time) const;
 
-    const std::vector<Keyframe>& keys() const { return keys_; }
-    int length() const { return static_cast<int>(keys_.size()); }
-    const Keyframe& operator[](int index) const { return keys_.at(static_cast<size_t>(index)); }
+    std::span<const Keyframe> keys() const {
+        return count_ <= kInlineKeys ? std::span<const Keyframe>(inline_.data(), count_) : std::span<const Keyframe>(spilled_);
+    }
+    int length() const { return static_cast<int>(keys().size()); }
+    const Keyframe& operator[](int index) const;  // throws std::out_of_range outside the keys
 
 private:
-    std::vector<Keyframe> keys_;
+    // Curves are read every physics step and hold a handful of keys: those sit in the curve
+    // itself, so evaluating one reads no second, far away allocation. Longer ones spill.
+    static constexpr std::uint32_t kInlineKeys = 5;
+    // Keys already sorted and unique.
+    void Store(std::vector<Keyframe> keys);
+    std::vector<Keyframe> Copy() const { return {keys().begin(), keys().end()}; }
+
+    std::uint32_t count_ = 0;  // keys held; more than kInlineKeys: they are in spilled_
+    std::array<Keyframe, kInlineKeys> inline_{};
+    std::vector<Keyframe> spilled_;
 };
 
 }  // namespace engine

@@ -11,7 +11,8 @@ constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
 constexpr double kRadToDeg = 180.0 / 3.14159265358979323846;
 
 float Wrap360(double deg) {
-    double r = std::fmod(deg, 360.0);
+    // fmod returns anything under a full turn as it is (atan2's angles always are): skip the call.
+    double r = std::fabs(deg) < 360.0 ? deg : std::fmod(deg, 360.0);
     if (r < 0.0) r += 360.0;
     auto f = static_cast<float>(r);
     // Tiny negatives round up to exactly 360 in float; keep the range half-open.

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <stdexcept>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +73,34 @@ TEST(AnimationCurve, FromPointsPassesThroughPoints) {
     const float left = (smooth.Evaluate(1.0f) - smooth.Evaluate(1.0f - h)) / h;
     const float right = (smooth.Evaluate(1.0f + h) - smooth.Evaluate(1.0f)) / h;
     EXPECT_NEAR(left, right, 1e-2f);
+}
+
+TEST(AnimationCurve, KeysGrowingPastAFewAndShrinkingBackEvaluateAlike) {
+    // Short curves keep their keys in place and longer ones elsewhere: adding and removing keys
+    // across that boundary, and copying or moving the curve, must not change what it says.
+    auto value = [](float t) { return t * t; };
+    AnimationCurve c;
+    for (int n = 1; n <= 8; ++n) {
+        ASSERT_GE(c.AddKey(static_cast<float>(n), value(static_cast<float>(n))), 0);
+        ASSERT_EQ(c.length(), n);
+        for (int i = 0; i < n; ++i) EXPECT_EQ(c[i].time, static_cast<float>(i + 1)) << n;
+        EXPECT_EQ(c.Evaluate(static_cast<float>(n)), value(static_cast<float>(n))) << n;
+        EXPECT_EQ(c.Evaluate(100.0f), value(static_cast<float>(n))) << n;
+        EXPECT_EQ(c.Evaluate(1.5f), n == 1 ? 1.0f : AnimationCurve::EaseInOut(1, 1, 2, 4).Evaluate(1.5f)) << n;
+    }
+    EXPECT_THROW(c[8], std::out_of_range);
+    const AnimationCurve copy = c;
+    AnimationCurve moved = std::move(c);
+    for (const AnimationCurve* curve : {&copy, static_cast<const AnimationCurve*>(&moved)}) {
+        ASSERT_EQ(curve->length(), 8);
+        EXPECT_EQ(curve->Evaluate(7.0f), 49.0f);
+    }
+    while (moved.length() > 1) moved.RemoveKey(moved.length() - 1);
+    EXPECT_EQ(moved.Evaluate(5.0f), 1.0f);
+    EXPECT_EQ(copy.Evaluate(6.5f), AnimationCurve::EaseInOut(6, 36, 7, 49).Evaluate(6.5f));
+    moved.Clear();
+    EXPECT_EQ(moved.length(), 0);
+    EXPECT_EQ(moved.Evaluate(3.0f), 0.0f);
 }
 
 }  // namespace
