@@ -23,7 +23,8 @@ namespace engine {
 namespace detail {
 
 // What every step reads comes first, in one cache line of its own: a steady joint's step reads
-// nothing else of it.
+// nothing else of it. What an axis that springs reads next (the rest angles of the angular ones,
+// then the values handed over) starts the next line; a re-based joint's frames come last.
 struct alignas(64) JointState {
     std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
     Rigidbody* owner = nullptr;  // bodies the constraint holds while it exists
@@ -33,21 +34,22 @@ struct alignas(64) JointState {
     bool rebaseRotation = false;
     bool rebaseAnchor = false;
     std::array<PushedAxis, 6> pushed;  // of this constraint
-    // Read by axes that spring or changed.
+
+    alignas(64) RestAngles restAngles;
     std::array<PushedValues, 6> pushedValues;
-    RestAngles restAngles;
+
+    // The joint axes' rotation for the axis and secondary axis it was last worked out from: a
+    // wheel steered by game code re-bases every step with the same axes.
+    bool basisValid = false;
+    glm::vec3 basisAxes[2]{glm::vec3(0.0f), glm::vec3(0.0f)};
+    glm::quat basis{1.0f, 0.0f, 0.0f, 0.0f};
     Pose frameInOwner;  // joint frame in the owner object's (unscaled) frame
     Pose frameInOther;  // in the connected object's frame, or the world's
     bool framesValid = false;
     std::uint64_t framesFor = 0;  // instance id of the connected body the frames were made for; 0 the world
     bool warned = false;
-    // The joint axes' rotation for the axis and secondary axis it was last worked out from: a
-    // wheel steered by game code re-bases every step with the same axes.
-    glm::vec3 basisAxes[2]{glm::vec3(0.0f), glm::vec3(0.0f)};
-    glm::quat basis{1.0f, 0.0f, 0.0f, 0.0f};
-    bool basisValid = false;
 };
-static_assert(offsetof(JointState, pushedValues) <= 64, "the per-step part of a joint's state fits one cache line");
+static_assert(offsetof(JointState, restAngles) == 64, "the per-step part of a joint's state fits one cache line");
 
 }  // namespace detail
 
