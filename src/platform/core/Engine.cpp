@@ -26,13 +26,13 @@ Engine* current = nullptr;
 
 // Every callback into game code is guarded: an exception is logged and the frame goes on.
 
-bool OwnerAlive(const std::shared_ptr<ObjectHandle>& handle) { return handle && handle->target; }
+bool OwnerAlive(ObjectHandle handle) { return handle.alive(); }
 
 }  // namespace
 
 struct Engine::InvokeEntry {
     Component* owner;
-    std::shared_ptr<ObjectHandle> ownerHandle;
+    ObjectHandle ownerHandle;
     std::string name;
     double due;
     double repeat;  // < 0: once
@@ -49,7 +49,7 @@ struct Engine::PendingLoad {
 };
 
 struct Engine::DelayedDestroy {
-    std::shared_ptr<ObjectHandle> handle;
+    ObjectHandle handle;
     GameObject* object;
     double due;
 };
@@ -354,7 +354,7 @@ void Engine::ProcessDestroys() {
     for (auto& d : delayedDestroys_) {
         if (OwnerAlive(d.handle) && time_.time >= d.due) {
             RequestDestroy(d.object);
-            d.handle.reset();
+            d.handle = {};
         }
     }
     std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return !OwnerAlive(d.handle); });

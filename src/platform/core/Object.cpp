@@ -8,8 +8,8 @@ namespace {
 std::atomic<std::uint64_t> nextId{1};
 }
 
-Object::Object() : id_(nextId++), handle_(std::make_shared<ObjectHandle>()) { handle_->target = this; }
+Object::Object() : id_(nextId++), handle_(detail::HandleTable::Allocate()) {}
 
-Object::~Object() { handle_->target = nullptr; }
+Object::~Object() { detail::HandleTable::Release(handle_); }
 
 }  // namespace engine

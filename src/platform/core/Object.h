@@ -1,17 +1,13 @@
 #pragma once
-// Base of everything that lives in a scene. Each object owns a small shared handle that
+// Base of everything that lives in a scene. Each object holds a slot in the handle table that
 // `Ref<T>` watches, so references held elsewhere read as null once the object is gone.
 #include <cstdint>
-#include <memory>
+#include <memory>  // many users rely on it arriving with the object headers
 #include <string>
 
+#include "platform/core/ObjectHandle.h"
+
 namespace engine {
-
-class Object;
-
-struct ObjectHandle {
-    Object* target = nullptr;
-};
 
 class Object {
 public:
@@ -21,19 +17,18 @@ public:
     Object& operator=(const Object&) = delete;
 
     std::uint64_t GetInstanceID() const { return id_; }
-    const std::shared_ptr<ObjectHandle>& Handle() const { return handle_; }
+    // Alive until the object is destroyed (at the end of the frame that destroyed it).
+    ObjectHandle Handle() const { return handle_; }
     // True from the moment Destroy is called; the object gets no further callbacks.
     bool IsDestroying() const { return destroying_; }
 
 protected:
     void MarkDestroying() { destroying_ = true; }
-    // Makes every Ref to this object read null.
-    void Invalidate() { handle_->target = nullptr; }
 
 private:
     friend class Engine;
     std::uint64_t id_;
-    std::shared_ptr<ObjectHandle> handle_;
+    ObjectHandle handle_;
     bool destroying_ = false;
 };
 

@@ -2,7 +2,6 @@
 // Weak handle to a scene object or component. Reads as null once the target is destroyed
 // (at the end of the frame that destroyed it), so stored references never dangle.
 #include <cstddef>
-#include <memory>
 #include <type_traits>
 
 #include "platform/core/Object.h"
@@ -22,14 +21,12 @@ public:
         Reset(other.get());
     }
 
-    // Assigning a pointer goes through Reset, so the same live target keeps its handle rather
-    // than copying one into a temporary and dropping the old.
     Ref& operator=(T* target) {
         Reset(target);
         return *this;
     }
 
-    T* get() const { return handle_ && handle_->target ? ptr_ : nullptr; }
+    T* get() const { return handle_.alive() ? ptr_ : nullptr; }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
@@ -42,10 +39,7 @@ public:
 
     void Reset(T* target = nullptr) {
         ptr_ = target;
-        // Already holding the live target's handle: skip the shared_ptr copy (queries refill
-        // the same hit with the same collider every step).
-        if (target && handle_ && handle_->target == static_cast<const Object*>(target)) return;
-        handle_ = target ? static_cast<const Object*>(target)->Handle() : nullptr;
+        handle_ = target ? static_cast<const Object*>(target)->Handle() : ObjectHandle{};
     }
 
     friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
@@ -53,8 +47,8 @@ public:
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
 
 private:
-    std::shared_ptr<ObjectHandle> handle_;
     T* ptr_ = nullptr;
+    ObjectHandle handle_;
 };
 
 }  // namespace engine

@@ -52,7 +52,7 @@ struct RoutineState {
     bool done = false;
     bool stopped = false;
     Component* owner = nullptr;
-    std::shared_ptr<ObjectHandle> ownerHandle;  // watches the owner's lifetime
+    ObjectHandle ownerHandle;  // watches the owner's lifetime
 };
 
 class Routine {
