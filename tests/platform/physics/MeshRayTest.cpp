@@ -1,5 +1,6 @@
 // A mesh ray over the leaves kept for a box must report exactly what Bullet's own ray test of
-// the mesh reports, hit for hit, for rays lying in that box.
+// the mesh reports, hit for hit, for rays lying in that box; a sphere swept there over them must
+// meet what the sweep over the mesh's whole tree meets.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include "platform/physics/detail/MeshRays.h"
+#include "platform/physics/detail/TriangleCasts.h"
 
 namespace engine::detail {
 namespace {
@@ -131,6 +133,65 @@ TEST(MeshRayTest, KeptLeavesReportEveryHitAsBulletsOwnMeshRayDoes) {
         }
     }
     EXPECT_GT(hitRays, rays / 4);
+}
+
+TEST(MeshRayTest, KeptLeavesSweepASphereAsTheTreeWalkDoes) {
+    std::mt19937 rng(5);
+    std::unique_ptr<btTriangleMesh> triangles = Terrain(rng);
+    btBvhTriangleMeshShape shape(triangles.get(), true);
+    shape.setMargin(0.01f);
+    btCollisionObject object;
+    object.setCollisionShape(&shape);
+    ASSERT_TRUE(ServesMesh(object));
+
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    const btTransform poses[] = {
+        btTransform::getIdentity(),
+        btTransform(btQuaternion(btVector3(0, 1, 0), 0.7f), btVector3(350.0f, -2.0f, -120.0f)),
+        btTransform(btQuaternion(btVector3(1, 0.3f, 0.2f).normalized(), 0.25f), btVector3(-40.0f, 3.0f, 900.0f)),
+    };
+    MeshColumn leaves;
+    long sweeps = 0;
+    long hits = 0;
+    for (const btTransform& pose : poses) {
+        object.setWorldTransform(pose);
+        for (int box = 0; box < 150; ++box) {
+            const btVector3 centre = pose * btVector3(60.0f * unit(rng) - 30.0f, 0.0f, 60.0f * unit(rng) - 30.0f);
+            const float half = 1.0f + 12.0f * unit(rng);
+            const btVector3 lo(centre.x() - half, centre.y() - 60.0f, centre.z() - half);
+            const btVector3 hi(centre.x() + half, centre.y() + 60.0f, centre.z() + half);
+            CollectMeshLeaves(object, lo, hi, leaves);
+            for (int r = 0; r < 300; ++r) {
+                // A sphere whose whole sweep stays in the box, grazing, rising over and running into the ground.
+                const float radius = r % 7 == 0 ? 0.01f : 0.05f + 0.6f * unit(rng);
+                auto inside = [&](float ySpread) {
+                    return btVector3(lo.x() + radius + (hi.x() - lo.x() - 2 * radius) * unit(rng),
+                                     centre.y() + ySpread * (unit(rng) - 0.5f),
+                                     lo.z() + radius + (hi.z() - lo.z() - 2 * radius) * unit(rng));
+                };
+                const btVector3 from = inside(6.0f);
+                const btVector3 to = inside(r % 3 == 0 ? 30.0f : 6.0f);
+                const btScalar length = (to - from).length();
+                if (length < 1e-3f) continue;
+                const btVector3 dir = (to - from) / length;
+                ShapeCastHit walked;
+                ShapeCastHit kept;
+                const CastOutcome a = CastSphereMesh(shape, pose, from, dir, radius, length, walked);
+                const CastOutcome b = CastSphereMeshLeaves(shape, leaves, pose, from, dir, radius, length, kept);
+                ASSERT_EQ(a, b) << "box " << box << " sweep " << r;
+                if (a == CastOutcome::Hit) {
+                    ASSERT_EQ(0, std::memcmp(&walked.t, &kept.t, sizeof walked.t)) << "box " << box << " sweep " << r;
+                    for (int k = 0; k < 3; ++k) {
+                        ASSERT_EQ(0, std::memcmp(&walked.normal[k], &kept.normal[k], sizeof(float)))
+                            << "box " << box << " sweep " << r;
+                    }
+                    ++hits;
+                }
+                ++sweeps;
+            }
+        }
+    }
+    EXPECT_GT(hits, sweeps / 4);
 }
 
 }  // namespace

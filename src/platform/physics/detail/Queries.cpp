@@ -503,9 +503,16 @@ bool NearbySphereSweepClosest(WorldState& world, const CastRay& ray, glm::vec3 o
         Collider* c = ColliderAtHit(&object, nullptr);
         if (!c || !filter.Accepts(*c)) return true;
         ShapeCastHit h;
+        auto& mesh = static_cast<btBvhTriangleMeshShape&>(*object.getCollisionShape());
+        // A still mesh with few leaves of its tree near the column: only those; with many, its
+        // tree finds the few along the sweep sooner.
+        constexpr std::size_t kMostSweptLeaves = 48;
+        const MeshColumn* leaves = LinkOf(&object)->mobile ? nullptr : region->LeavesOf(object);
+        if (leaves && leaves->leaves.size() > kMostSweptLeaves) leaves = nullptr;
         const CastOutcome outcome =
-            CastSphereMesh(static_cast<btBvhTriangleMeshShape&>(*object.getCollisionShape()), object.getWorldTransform(),
-                           ray.from, ray.direction, radius, ray.length, h);
+            leaves ? CastSphereMeshLeaves(mesh, *leaves, object.getWorldTransform(), ray.from, ray.direction, radius,
+                                          ray.length, h)
+                   : CastSphereMesh(mesh, object.getWorldTransform(), ray.from, ray.direction, radius, ray.length, h);
         if (outcome == CastOutcome::Hit) offer(k, nearest, c, h);
         return outcome != CastOutcome::Unsupported;
     };

@@ -255,4 +255,39 @@ CastOutcome CastSphereMesh(btBvhTriangleMeshShape& mesh, const btTransform& pose
     return CastOutcome::Hit;
 }
 
+CastOutcome CastSphereMeshLeaves(const btBvhTriangleMeshShape& mesh, const MeshColumn& column, const btTransform& pose,
+                                 const btVector3& from, const btVector3& dir, btScalar radius, btScalar maxT,
+                                 ShapeCastHit& out) {
+    if (!std::isfinite(maxT)) return CastOutcome::Unsupported;
+    if (column.leaves.empty()) return CastOutcome::Miss;
+    // As CastSphereMesh: the sweep in the mesh's frame against triangles grown by its margin.
+    const btMatrix3x3& basis = pose.getBasis();
+    const btVector3 localFrom = pose.invXform(from);
+    const btVector3 localDir = dir * basis;
+    const btScalar grown = radius + mesh.getMargin();
+    // A triangle the grown sphere meets has its leaf's box within the grown radius of the path,
+    // well inside the margin the tree's box cast grows boxes by: more leaves may be solved than
+    // the tree visits, none of which is met, in the tree's order as it visits them.
+    const btScalar half = grown * btScalar(1.001) + btScalar(1e-4);
+    const CastRay path(localFrom, localDir, maxT);
+    bool found = false;
+    ShapeCastHit best;
+    for (const MeshLeaf& leaf : column.leaves) {
+        btScalar enter = 0;
+        if (!RayMeetsAabb(path, leaf.bounds[0], leaf.bounds[1], half, maxT, enter)) continue;
+        ShapeCastHit h;
+        const btScalar limit = found ? best.t : maxT;
+        if (CastSphereTriangle(localFrom, localDir, leaf.triangle[0], leaf.triangle[1], leaf.triangle[2], grown, limit, h) ==
+                CastOutcome::Hit &&
+            (!found || h.t < best.t)) {
+            best = h;
+            found = true;
+        }
+    }
+    if (!found) return CastOutcome::Miss;
+    out.t = best.t;
+    out.normal = basis * best.normal;
+    return CastOutcome::Hit;
+}
+
 }  // namespace engine::detail

@@ -4,6 +4,7 @@
 // is walked through its own bounding volume tree, so only triangles near the sweep are solved.
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/physics/detail/MeshRays.h"
 #include "platform/physics/detail/ShapeCasts.h"
 
 namespace engine::detail {
@@ -18,5 +19,11 @@ CastOutcome CastSphereTriangle(const btVector3& from, const btVector3& dir, cons
 // through what it starts in; the nearest hit of the others, if any, is the answer.
 CastOutcome CastSphereMesh(btBvhTriangleMeshShape& mesh, const btTransform& pose, const btVector3& from,
                            const btVector3& dir, btScalar radius, btScalar maxT, ShapeCastHit& out);
+
+// The same over the leaves of the mesh's tree kept for a column the sweep lies in (MeshRays),
+// in the tree's order, in place of walking the tree: the same answer, bit for bit.
+CastOutcome CastSphereMeshLeaves(const btBvhTriangleMeshShape& mesh, const MeshColumn& column, const btTransform& pose,
+                                 const btVector3& from, const btVector3& dir, btScalar radius, btScalar maxT,
+                                 ShapeCastHit& out);
 
 }  // namespace engine::detail
