@@ -237,19 +237,19 @@ void MotoController::FixedUpdate() {
 
 void MotoController::ApplyGameRules(float speed) {
     // 23. Stuck: throttle or brake held without moving.
+    // The run is looked up only when a rule has something to tell it.
     const float nowSpeed = glm::length(rb->velocity());
-    RideRun* run = RideRun::Get();
     if (StepStuckRule(stuckTimer, isStuck, rawCustomAccelerationAxis, nowSpeed, engine::Time::fixedDeltaTime(),
                       stuckThreshold, minSpeedThreshold)) {
         engine::Debug::Log("\U0001F6A8 Bike is stuck!");
-        if (run) run->FailRun(FailScenario::Stuck);
+        if (RideRun* run = RideRun::Get()) run->FailRun(FailScenario::Stuck);
     }
 
     // 24-25. Get-off button and speed readout, when the scene has a HUD.
     const int kmh = SpeedReadoutKmh(speed);
     if (RideHud* hud = RideHud::Get()) {
-        const bool inStunt = stuntsHandler && stuntsHandler->isInStuntMode;
-        hud->OfferGetOff(speed < 1.0f && !inStunt);
+        // The stunt state matters only at a standstill: only then is it read.
+        hud->OfferGetOff(speed < 1.0f && !(stuntsHandler && stuntsHandler->isInStuntMode));
         if (kmh != speedTextKmh_ || speedText_.empty()) {
             speedText_ = fmt::format_int(kmh).str();
             speedTextKmh_ = kmh;
@@ -258,7 +258,8 @@ void MotoController::ApplyGameRules(float speed) {
     }
 
     // 26. Speeding in the city starts a chase (the chase ignores repeats).
-    if (run && IsOverspeed(kmh)) run->ReportViolation(gameObject(), "Overspeeding");
+    if (!IsOverspeed(kmh)) return;
+    if (RideRun* run = RideRun::Get()) run->ReportViolation(gameObject(), "Overspeeding");
 }
 
 void MotoController::Update() { ApplyCustomInput(); }

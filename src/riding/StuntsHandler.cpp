@@ -140,7 +140,8 @@ void StuntsHandler::EndStuntSafely() {
 }
 
 void StuntsHandler::UpdateUI() {
-    if (!currentScoreText || !angleText || !StuntActive()) return;
+    // The stunt flags first: outside a stunt the labels' handles are not read at all.
+    if (!StuntActive() || !currentScoreText || !angleText) return;
     currentScoreText->text = ScoreLabel(currentScore);
     SetText(StuntTimerText, StuntTimerLabel(stuntTime));
     angleText->text = AngleLabel(pitch);
