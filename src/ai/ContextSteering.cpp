@@ -95,10 +95,15 @@ float ContextSteering::CastDanger(glm::vec3 from, float radius, glm::vec3 dir, f
 void ContextSteering::SortByInterest() {
     // Insertion sort of a few dozen: the most interest first, the lower index first among equals.
     byInterest_.resize(interest.size());
-    for (std::size_t i = 0; i < byInterest_.size(); ++i) {
+    // Held in locals: a byte store may alias any memory, vector internals included.
+    const float* const weights = interest.data();
+    std::uint8_t* const order = byInterest_.data();
+    const std::size_t n = byInterest_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const float w = weights[i];
         std::size_t k = i;
-        for (; k > 0 && interest[byInterest_[k - 1]] < interest[i]; --k) byInterest_[k] = byInterest_[k - 1];
-        byInterest_[k] = static_cast<std::uint8_t>(i);
+        for (; k > 0 && weights[order[k - 1]] < w; --k) order[k] = order[k - 1];
+        order[k] = static_cast<std::uint8_t>(i);
     }
 }
 
