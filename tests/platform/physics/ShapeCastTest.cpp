@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <random>
 
 #include "platform/physics/detail/ShapeCasts.h"
@@ -201,6 +202,62 @@ TEST(ShapeCastTest, RayFromInsideOrAlongAFaceAndTheFaceNormal) {
     EXPECT_EQ(CastBox({0, 7, 0}, {0, 1, 0}, half, 0, 100, hit), CastOutcome::Miss);
     // Parallel to a face just outside it.
     EXPECT_EQ(CastBox({1.01f, 0, -10}, {0, 0, 1}, half, 0, 100, hit), CastOutcome::Miss);
+}
+
+// The box test axis by axis, as a walk of the broadphase has always done it.
+bool RayMeetsAabbAxisByAxis(const CastRay& ray, const btVector3& lo, const btVector3& hi, btScalar grow, btScalar maxT,
+                            btScalar& tEnter) {
+    btScalar enter = 0;
+    btScalar exit = maxT;
+    for (int k = 0; k < 3; ++k) {
+        const btScalar a = (lo[k] - grow - ray.from[k]) * ray.inverse[k];
+        const btScalar b = (hi[k] + grow - ray.from[k]) * ray.inverse[k];
+        enter = std::max(enter, std::min(a, b));
+        exit = std::min(exit, std::max(a, b));
+    }
+    tEnter = enter;
+    return enter <= exit;
+}
+
+TEST(ShapeCastTest, BoxTestInLanesGivesTheAxisByAxisAnswerBitForBit) {
+    std::mt19937 rng(21);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    auto value = [&](int kind) {
+        switch (kind % 5) {
+            case 0: return 0.0f;
+            case 1: return unit(rng) * (rng() % 2 ? 1e-20f : 1e-40f);  // its reciprocal huge, or infinite
+            case 2: return unit(rng) * 2000.0f;
+            default: return unit(rng) * 10.0f;
+        }
+    };
+    int met = 0;
+    for (int i = 0; i < 200000; ++i) {
+        btVector3 direction(value(rng() % 5), value(rng() % 5), value(rng() % 5));
+        if (i % 7 == 0) direction[rng() % 3] = 0.0f;
+        if (direction.length2() > 0 && i % 3 != 0) direction.normalize();
+        const CastRay ray(btVector3(value(rng() % 5), value(rng() % 5), value(rng() % 5)), direction, 50.0f * (unit(rng) + 1.0f));
+        btVector3 lo(value(rng() % 5), value(rng() % 5), value(rng() % 5));
+        btVector3 hi = lo + btVector3(std::abs(value(rng() % 5)), std::abs(value(rng() % 5)), std::abs(value(rng() % 5)));
+        if (i % 11 == 0) std::swap(lo, hi);  // an empty box
+        const btScalar grow = i % 2 ? 0.0f : std::abs(unit(rng));
+        const btScalar maxT = i % 13 == 0 ? 0.0f : ray.length;
+        btScalar expected = -1;
+        btScalar lanes = -2;
+        const bool want = RayMeetsAabbAxisByAxis(ray, lo, hi, grow, maxT, expected);
+        ASSERT_EQ(want, RayMeetsAabb(ray, lo, hi, grow, maxT, lanes)) << i;
+        ASSERT_EQ(0, std::memcmp(&expected, &lanes, sizeof expected)) << i << ": " << expected << " vs " << lanes;
+        // Three floats followed by more, as the kept still boxes hold them.
+        struct {
+            float lo[3];
+            float hi[3];
+            float after[2];
+        } box = {{lo.x(), lo.y(), lo.z()}, {hi.x(), hi.y(), hi.z()}, {1e30f, -1e30f}};
+        btScalar fromFloats = -3;
+        ASSERT_EQ(want, RayMeetsAabb(ray, box.lo, box.hi, grow, maxT, fromFloats)) << i;
+        ASSERT_EQ(0, std::memcmp(&expected, &fromFloats, sizeof expected)) << i;
+        met += want;
+    }
+    EXPECT_GT(met, 2000);
 }
 
 }  // namespace

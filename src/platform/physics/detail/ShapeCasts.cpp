@@ -71,6 +71,8 @@ CastRay::CastRay(const btVector3& f, const btVector3& unitDirection, btScalar l)
     for (int k = 0; k < 3; ++k) {
         inverse[k] = direction[k] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[k];
     }
+    fromLanes = LanesOf(&from[0]);
+    inverseLanes = LanesOf(&inverse[0]);
 }
 
 CastOutcome CastSphere(const btVector3& start, const btVector3& dir, btScalar radius, btScalar maxT, ShapeCastHit& out) {

@@ -8,32 +8,47 @@
 
 namespace engine::detail {
 
+// Four floats worked on together; the box test keeps its last lane 0.
+typedef float CastLanes __attribute__((vector_size(16)));
+
 struct CastRay {
     CastRay(const btVector3& from, const btVector3& unitDirection, btScalar length);
     btVector3 from;
     btVector3 direction;  // unit
     btVector3 inverse;    // 1 / direction per axis, huge where the direction is 0
     btScalar length;
+    CastLanes fromLanes;     // from and inverse in three lanes
+    CastLanes inverseLanes;
 };
 
+// The three floats at `v` in three lanes, the fourth 0 (the 16 bytes from `v` must be readable).
+inline CastLanes LanesOf(const float* v) {
+    CastLanes lanes;
+    __builtin_memcpy(&lanes, v, sizeof lanes);
+    typedef int Mask __attribute__((vector_size(16)));
+    const Mask keep = {-1, -1, -1, 0};
+    return reinterpret_cast<CastLanes>(reinterpret_cast<Mask>(lanes) & keep);
+}
+
 // Whether the ray meets an axis-aligned box grown by `grow` on every side within [0, maxT],
-// and where it enters (0 when it starts inside). Inline and written out per axis: a broadphase
-// walk calls it per node. `Vec` is a btVector3 or three floats.
+// and where it enters (0 when it starts inside). Inline, the three axes in lanes at once, with
+// the same operations per axis as one axis at a time: a broadphase walk calls it per node.
+// `Vec` is a btVector3 or three floats followed by at least one more.
 template <class Vec>
 inline bool RayMeetsAabb(const CastRay& ray, const Vec& lo, const Vec& hi, btScalar grow, btScalar maxT,
                          btScalar& tEnter) {
-    const btScalar a0 = (lo[0] - grow - ray.from[0]) * ray.inverse[0];
-    const btScalar b0 = (hi[0] + grow - ray.from[0]) * ray.inverse[0];
-    const btScalar a1 = (lo[1] - grow - ray.from[1]) * ray.inverse[1];
-    const btScalar b1 = (hi[1] + grow - ray.from[1]) * ray.inverse[1];
-    const btScalar a2 = (lo[2] - grow - ray.from[2]) * ray.inverse[2];
-    const btScalar b2 = (hi[2] + grow - ray.from[2]) * ray.inverse[2];
-    btScalar enter = std::max(btScalar(0), std::min(a0, b0));
-    btScalar exit = std::min(maxT, std::max(a0, b0));
-    enter = std::max(enter, std::min(a1, b1));
-    exit = std::min(exit, std::max(a1, b1));
-    enter = std::max(enter, std::min(a2, b2));
-    exit = std::min(exit, std::max(a2, b2));
+    const CastLanes g = {grow, grow, grow, grow};
+    const CastLanes a = (LanesOf(&lo[0]) - g - ray.fromLanes) * ray.inverseLanes;
+    const CastLanes b = (LanesOf(&hi[0]) + g - ray.fromLanes) * ray.inverseLanes;
+    // std::min(a, b) and std::max(a, b), lane by lane.
+    const CastLanes near = b < a ? b : a;
+    const CastLanes far = a < b ? b : a;
+    btScalar enter = std::max(btScalar(0), near[0]);
+    btScalar exit = std::min(maxT, far[0]);
+    enter = std::max(enter, near[1]);
+    exit = std::min(exit, far[1]);
+    enter = std::max(enter, near[2]);
+    exit = std::min(exit, far[2]);
     tEnter = enter;
     return enter <= exit;
 }
