@@ -19,7 +19,8 @@ struct BodyOrientationInput {
 // Set outright it keeps pitch and heading and replaces the roll; eased in the air it also
 // levels the pitch, slowly, and on the ground it eases ten times faster.
 std::optional<glm::quat> HeldBodyRotation(const BodyOrientationInput& in);
-// The same, for a caller that has already read `in.current` back as EulerAngles.
+// The same, for a caller that has already read `in.current` back as EulerAngles (only its
+// pitch and heading are used, so EulerPitchYaw serves as well).
 std::optional<glm::quat> HeldBodyRotation(const BodyOrientationInput& in, glm::vec3 currentEuler);
 
 }  // namespace TarvelScripts

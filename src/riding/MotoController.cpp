@@ -140,7 +140,10 @@ void MotoController::FixedUpdate() {
     const float speed = glm::length(velocity);
     // Read back once: the step's angles come from this rotation until the held one replaces it.
     const glm::quat bodyRotation = self.rotation();
-    const glm::vec3 bodyEuler = engine::EulerAngles(bodyRotation);
+    // The roll is read back only to keep it as the ground roll; without that, one angle fewer.
+    const bool keepRoll = groundConformity;
+    auto anglesOf = [keepRoll](glm::quat q) { return keepRoll ? engine::EulerAngles(q) : engine::EulerPitchYaw(q); };
+    const glm::vec3 bodyEuler = anglesOf(bodyRotation);
     const float steerDeg = customSteerAxis * steerAngle.Evaluate(speed);
 
     // 1-2. Front wheels follow the steering.
@@ -205,8 +208,8 @@ void MotoController::FixedUpdate() {
     pose.current = self.rotation();
     // Nothing above turns the body itself unless it is wired as one of its own wheels.
     const glm::vec3 currentEuler =
-        std::memcmp(&pose.current, &bodyRotation, sizeof bodyRotation) == 0 ? bodyEuler : engine::EulerAngles(pose.current);
-    pose.roll = turnLeanAmount + KeepGroundRoll(groundConformity, currentEuler.z);
+        std::memcmp(&pose.current, &bodyRotation, sizeof bodyRotation) == 0 ? bodyEuler : anglesOf(pose.current);
+    pose.roll = turnLeanAmount + KeepGroundRoll(keepRoll, currentEuler.z);
     pose.freestyle = airTimeSettings.freestyle;
     pose.stuntMode = stuntMode;
     pose.airborne = isAirborne;

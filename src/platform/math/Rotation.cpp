@@ -75,6 +75,11 @@ glm::vec3 EulerAngles(glm::quat qf) {
     return {Wrap360(t.Pitch() * kRadToDeg), Wrap360(t.Yaw() * kRadToDeg), Wrap360(roll * kRadToDeg)};
 }
 
+glm::vec3 EulerPitchYaw(glm::quat qf) {
+    const EulerTerms t(qf);
+    return {Wrap360(t.Pitch() * kRadToDeg), Wrap360(t.Yaw() * kRadToDeg), 0.0f};
+}
+
 float EulerPitch(glm::quat q) { return Wrap360(EulerTerms(q).Pitch() * kRadToDeg); }
 
 float EulerYaw(glm::quat q) { return Wrap360(EulerTerms(q).Yaw() * kRadToDeg); }

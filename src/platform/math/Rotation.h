@@ -16,6 +16,9 @@ glm::vec3 EulerAngles(glm::quat q);
 // EulerAngles(q).x and .y alone, to the bit, for the price of one angle.
 float EulerPitch(glm::quat q);
 float EulerYaw(glm::quat q);
+// EulerAngles(q) with its x and y to the bit and z left 0: one arctangent fewer, for callers
+// that do not read the roll.
+glm::vec3 EulerPitchYaw(glm::quat q);
 // The turn about the world's up axis by q's yaw: AngleAxis(EulerYaw(q), up) as a rotation (to
 // float rounding, maybe of the opposite sign), without the trigonometry.
 glm::quat YawRotation(glm::quat q);

@@ -65,6 +65,7 @@ TEST(Rotation, EulerRoundTripTable) {
         EXPECT_TRUE(SameRotation(Euler(back), Euler(e), 0.05f)) << e.x << "," << e.y << "," << e.z;
         EXPECT_EQ(EulerPitch(Euler(e)), back.x);
         EXPECT_EQ(EulerYaw(Euler(e)), back.y);
+        EXPECT_EQ(EulerPitchYaw(Euler(e)), glm::vec3(back.x, back.y, 0.0f));
     }
 }
 
@@ -94,6 +95,7 @@ TEST(Rotation, GimbalLockReadsBackFiniteAndEquivalent) {
                 EXPECT_TRUE(SameRotation(Euler(back), q, 0.05f)) << pitch << "," << yaw << "," << roll;
                 EXPECT_EQ(EulerPitch(q), back.x);
                 EXPECT_EQ(EulerYaw(q), back.y);
+                EXPECT_EQ(EulerPitchYaw(q), glm::vec3(back.x, back.y, 0.0f));
             }
         }
     }
