@@ -174,7 +174,13 @@ void CollectMeshLeaves(const btCollisionObject& object, const btVector3& lo, con
         }
     };
     for (const Span& span : spans) forEachCell(span, [&](std::size_t cell) { ++column.cellStart[cell + 1]; });
-    for (std::size_t i = 0; i < cellCount; ++i) column.cellStart[i + 1] += column.cellStart[i];
+    column.holding.fill(0);
+    for (std::size_t i = 0; i < cellCount; ++i) {
+        if (column.cellStart[i + 1] > 0 && i < static_cast<std::size_t>(MeshColumn::kMarkedCells)) {
+            column.holding[i / 64] |= std::uint64_t{1} << (i % 64);
+        }
+        column.cellStart[i + 1] += column.cellStart[i];
+    }
     column.cellLeaves.resize(column.cellStart[cellCount]);
     std::vector<unsigned> fill(column.cellStart.begin(), column.cellStart.end() - 1);
     for (std::size_t n = 0; n < spans.size(); ++n) {
@@ -211,6 +217,7 @@ bool GatherLeaves(const MeshColumn& column, const btVector3& from, const btVecto
     for (int z = z0; z <= z1; ++z) {
         for (int x = x0; x <= x1; ++x) {
             const std::size_t c = static_cast<std::size_t>(z * column.columns + x);
+            if (!column.MayHold(c)) continue;
             const unsigned first = column.cellStart[c];
             const unsigned last = column.cellStart[c + 1];
             if (count + static_cast<int>(last - first) > kMostGathered) return false;

@@ -2,6 +2,8 @@
 // A ray against a Bullet triangle mesh that tests only the leaves of the mesh's tree kept for a
 // region the ray stays in, answering exactly as Bullet's own test of the object (it visits the
 // same leaves in the same order and runs Bullet's own triangle test), without walking the tree.
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
@@ -20,16 +22,26 @@ struct MeshLeaf {
 // The leaves kept for a world box, and for each square cell of its x-z extent those whose
 // boxes reach over the cell: a ray within one cell tests only the cell's.
 struct MeshColumn {
+    // First what every ray reads: where the cells lie, and which hold any leaf (most are empty),
+    // so a ray over empty cells reads nothing more.
+    btScalar originX = 0;
+    btScalar originZ = 0;
+    int columns = 0;
+    int rows = 0;
+    static constexpr int kMarkedCells = 704;  // a column's cells, up to 26 by 26
+    std::array<std::uint64_t, kMarkedCells / 64> holding{};  // bit i: cell i holds a leaf
     std::vector<MeshLeaf> leaves;                // in the tree's order
     // Per cell, row by row in z, the indices into leaves of its own, rising: cell i's are
     // cellLeaves[cellStart[i] .. cellStart[i + 1]).
     std::vector<unsigned> cellStart;
     std::vector<unsigned> cellLeaves;
-    btScalar originX = 0;
-    btScalar originZ = 0;
-    int columns = 0;
-    int rows = 0;
     static constexpr btScalar kCell = 1.0f;
+
+    // Whether cell i may hold a leaf.
+    bool MayHold(std::size_t cell) const {
+        if (cell >= static_cast<std::size_t>(kMarkedCells)) return true;
+        return (holding[cell / 64] >> (cell % 64)) & 1u;
+    }
 };
 
 // Whether the object is a mesh these rays serve: a quantized tree over float vertices.

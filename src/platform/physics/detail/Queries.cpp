@@ -254,8 +254,8 @@ bool IsTriangleMesh(const btCollisionShape& shape) {
 // each triangle's hit found alone).
 bool HitStandsAlone(const btCollisionObject& object) {
     const btCollisionShape* shape = object.getCollisionShape();
-    return !shape || shape->getShapeType() == EMPTY_SHAPE_PROXYTYPE || HasExactCast(*shape) ||
-           IsExactCompound(object) || IsTriangleMesh(*shape);
+    return !shape || shape->getShapeType() == EMPTY_SHAPE_PROXYTYPE || HasExactCast(*shape) || IsTriangleMesh(*shape) ||
+           IsExactCompound(object);
 }
 
 struct RayCandidate {

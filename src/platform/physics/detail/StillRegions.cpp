@@ -28,12 +28,21 @@ StillRegions::Region* StillRegions::Near(TrackedBroadphase& broadphase, btScalar
     if (!(hiX - loX <= maxSpan) || !(hiZ - loZ <= maxSpan)) return nullptr;  // NaN too
     Forget(broadphase);
     ++clock_;
-    for (Region& r : regions_) {
-        if (Inside(loX, hiX, r.lo[0], r.hi[0]) && Inside(loZ, hiZ, r.lo[1], r.hi[1])) {
-            r.used = clock_;
-            r.lastX = (loX + hiX) / 2;
-            r.lastZ = (loZ + hiZ) / 2;
-            return &r;
+    auto holds = [&](const Region& r) {
+        return Inside(loX, hiX, r.lo[0], r.hi[0]) && Inside(loZ, hiZ, r.lo[1], r.hi[1]);
+    };
+    auto use = [&](Region& r) {
+        r.used = clock_;
+        r.lastX = (loX + hiX) / 2;
+        r.lastZ = (loZ + hiZ) / 2;
+        return &r;
+    };
+    // A bike's rays come one after another: the region the last one was in first.
+    if (last_ < regions_.size() && holds(regions_[last_])) return use(regions_[last_]);
+    for (std::size_t i = 0; i < regions_.size(); ++i) {
+        if (holds(regions_[i])) {
+            last_ = i;
+            return use(regions_[i]);
         }
     }
     // A path just off the column it was last in (a bike's rays a step on) moves on: the next
@@ -61,6 +70,7 @@ StillRegions::Region* StillRegions::Near(TrackedBroadphase& broadphase, btScalar
         regions_.erase(std::min_element(regions_.begin(), regions_.end(),
                                         [](const Region& a, const Region& b) { return a.used < b.used; }));
     }
+    last_ = regions_.size();
     Region& r = regions_.emplace_back();
     r.lo[0] = loX - kReach + aheadX;
     r.lo[1] = loZ - kReach + aheadZ;

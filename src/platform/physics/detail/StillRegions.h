@@ -72,6 +72,7 @@ private:
     const std::vector<btCollisionObject*>& Mobile(const btCollisionWorld& world);
 
     std::vector<Region> regions_;
+    std::size_t last_ = 0;  // the region found last
     std::vector<btCollisionObject*> mobile_;
     bool mobileKnown_ = false;
     std::vector<btCollisionObject*> atRest_;
