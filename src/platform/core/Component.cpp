@@ -24,6 +24,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    Engine::RunStateChanged();
     if (Engine* engine = Engine::Current()) engine->StructureChanged();
     if (!awoken_ || IsDestroying() || !gameObject_->activeInHierarchy()) return;
     try {

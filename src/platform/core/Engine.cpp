@@ -174,19 +174,28 @@ void Engine::InsertInOrder(PassList& list, Component* component) {
         return a->executionOrder_ != b->executionOrder_ ? a->executionOrder_ < b->executionOrder_ : a->serial_ < b->serial_;
     };
     auto& items = list.items;
+    // A component joining a pass has not started yet, so it is not runnable.
+    const PassEntry entry{component, false};
     // Nearly always the newest of its order: appended.
-    if (items.empty() || (items.back() && later(items.back(), component))) {
-        items.push_back(component);
+    if (items.empty() || (items.back().component && later(items.back().component, component))) {
+        items.push_back(entry);
         return;
     }
     Compact(list);
-    items.insert(std::upper_bound(items.begin(), items.end(), component, later), component);
+    auto at = std::upper_bound(items.begin(), items.end(), component,
+                               [&](const Component* c, const PassEntry& e) { return later(c, e.component); });
+    items.insert(at, entry);
 }
 
 void Engine::Compact(PassList& list) {
     if (!list.holes) return;
-    std::erase(list.items, nullptr);
+    std::erase_if(list.items, [](const PassEntry& e) { return !e.component; });
     list.holes = false;
+}
+
+void Engine::SyncRunnable(PassList& list) {
+    for (PassEntry& e : list.items) e.runnable = e.component && e.component->started_ && Runnable(e.component);
+    list.syncedAt = runStateVersion_;
 }
 
 void Engine::ForEachPassList(const std::function<void(PassList&)>& fn) {
@@ -218,11 +227,16 @@ void Engine::EndPass() {
 template <class Fn>
 void Engine::RunPass(PassList& list, Fn&& fn) {
     BeginPass();
+    if (list.syncedAt != runStateVersion_) SyncRunnable(list);
     // Indexed: the list does not move during a pass, entries of destroyed components go null.
     const std::size_t count = list.items.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = list.items[i];
-        if (c && c->started_ && Runnable(c)) fn(c);
+        const PassEntry e = list.items[i];
+        // A callback of this pass changed something: the rest of it asks each component.
+        const bool runnable = list.syncedAt == runStateVersion_
+                                  ? e.runnable
+                                  : e.component && e.component->started_ && Runnable(e.component);
+        if (runnable) fn(e.component);
     }
     EndPass();
 }
@@ -235,10 +249,11 @@ void Engine::RunStarts() {
     BeginPass();
     const std::size_t count = starts_.items.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = starts_.items[i];
+        Component* c = starts_.items[i].component;
         if (c && !c->started_ && c->awoken_ && Runnable(c)) {
             c->started_ = true;
-            starts_.items[i] = nullptr;
+            RunStateChanged();
+            starts_.items[i] = {nullptr};
             starts_.holes = true;
             Guarded("Start", [c] { c->Start(); });
         }
@@ -264,10 +279,10 @@ void Engine::UnregisterComponent(Component* component) {
     std::erase(joinNextPass_, component);
     const bool inPass = passDepth_ > 0;
     ForEachPassList([&](PassList& list) {
-        auto it = std::find(list.items.begin(), list.items.end(), component);
+        auto it = std::find_if(list.items.begin(), list.items.end(), [component](const PassEntry& e) { return e.component == component; });
         if (it == list.items.end()) return;
         if (inPass) {
-            *it = nullptr;
+            *it = {nullptr};
             list.holes = true;
         } else {
             list.items.erase(it);
@@ -307,6 +322,7 @@ void MarkTree(GameObject* object, std::vector<GameObject*>& out) {
 void Engine::RequestDestroy(GameObject* object) {
     if (!object || object->IsDestroying()) return;
     StructureChanged();
+    RunStateChanged();
     std::vector<GameObject*> tree;
     MarkTree(object, tree);
     for (GameObject* o : tree) {
@@ -320,6 +336,7 @@ void Engine::RequestDestroy(GameObject* object) {
 void Engine::RequestDestroy(Component* component) {
     if (!component || component->IsDestroying()) return;
     StructureChanged();
+    RunStateChanged();
     component->MarkDestroying();
     StopRoutines(component);
     componentDestroyQueue_.push_back(component);
@@ -393,9 +410,9 @@ void Engine::ProcessDestroys() {
         std::erase_if(components_, [&](Component* c) { return doomedParts.contains(c); });
         std::erase_if(joinNextPass_, [&](Component* c) { return doomedParts.contains(c); });
         ForEachPassList([&](PassList& list) {
-            for (Component*& c : list.items) {
-                if (c && doomedParts.contains(c)) {
-                    c = nullptr;
+            for (PassEntry& e : list.items) {
+                if (e.component && doomedParts.contains(e.component)) {
+                    e = {nullptr};
                     list.holes = true;
                 }
             }

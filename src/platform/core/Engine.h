@@ -87,6 +87,10 @@ public:
     // found under an object knows when to look again.
     unsigned long long structureVersion() const { return structureVersion_; }
     void StructureChanged() { ++structureVersion_; }
+    // Bumped whenever what a pass tests before calling a component may have changed (started,
+    // enabled, being destroyed, its object active in the hierarchy), so the passes know when the
+    // answers they keep are stale. Shared by all engines: a component doesn't know its engine.
+    static void RunStateChanged() { ++runStateVersion_; }
     // Changes whenever an object may have changed scenes: kept across loads, or a scene loaded.
     unsigned long long sceneMembershipVersion() const { return sceneMembershipVersion_; }
 
@@ -102,11 +106,18 @@ private:
     struct PendingLoad;
     struct DelayedDestroy;
 
+    // One component of a pass, with whether the pass would call it, so a pass over unchanged
+    // components reads only its own list rather than each component and its object.
+    struct PassEntry {
+        Component* component;
+        bool runnable = false;  // as of the list's syncedAt
+    };
     // Components of one pass, in execution order then creation order. Entries of destroyed
     // components read null until the list is compacted outside a pass.
     struct PassList {
-        std::vector<Component*> items;
+        std::vector<PassEntry> items;
         bool holes = false;
+        unsigned long long syncedAt = ~0ull;  // run-state version the runnable flags hold for
     };
 
     void RunFixedSteps();
@@ -118,6 +129,7 @@ private:
     void AddToPasses(Component* component);
     static void InsertInOrder(PassList& list, Component* component);
     static void Compact(PassList& list);
+    static void SyncRunnable(PassList& list);
     void RunRoutines(bool fixedPhase);
     void RunInvokes();
     void ProcessDestroys();
@@ -144,6 +156,7 @@ private:
     int passDepth_ = 0;
     unsigned long long structureVersion_ = 0;
     unsigned long long sceneMembershipVersion_ = 0;
+    static inline unsigned long long runStateVersion_ = 0;
     unsigned long long startsScannedAt_ = ~0ull;  // structure version of the last scan that started nothing more
     std::chrono::nanoseconds fixedStepTime_{0};
     std::vector<Component*> joinNextPass_;  // added while a pass ran: it starts with the next one

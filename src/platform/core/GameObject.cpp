@@ -87,6 +87,7 @@ void GameObject::RefreshActive() {
     bool now = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
     if (now != activeInHierarchy_) {
         activeInHierarchy_ = now;
+        Engine::RunStateChanged();
         Engine& engine = Engine::Instance();
         if (!engine.constructing() && !IsDestroying()) {
             std::vector<Component*> list;

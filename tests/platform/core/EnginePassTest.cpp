@@ -1,6 +1,7 @@
 // The per-callback passes: who is visited, in which order, and edits made while a pass runs.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -101,4 +102,39 @@ TEST_F(EnginePassTest, ObjectsInstantiatedAndDestroyedEveryFrameLeaveNoStaleEntr
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "churned.Start"), 49);
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "churned.Update"), 49);
     EXPECT_EQ(engine.componentCount(), 2u);
+}
+
+TEST_F(EnginePassTest, EnablingDisablingAndActivationDuringAPassReachTheRestOfItAndLaterFrames) {
+    struct Toggler : Component {
+        std::vector<std::function<void()>> perFrame;
+        std::size_t frame = 0;
+        void Update() override {
+            if (frame < perFrame.size() && perFrame[frame]) perFrame[frame]();
+            ++frame;
+        }
+    };
+    GameObject* first = GameObject::Create("first");
+    auto* toggler = first->AddComponent<Toggler>();
+    GameObject* second = GameObject::Create("second");
+    auto* b = second->AddComponent<Logger>("b", 10);
+    GameObject* third = GameObject::Create("third");
+    auto* c = third->AddComponent<Logger>("c", 20);
+    c->SetEnabled(false);
+    toggler->perFrame = {
+        {},
+        [&] { b->SetEnabled(false); c->SetEnabled(true); },  // c starts on the next frame
+        {},
+        [&] { b->SetEnabled(true); third->SetActive(false); },
+        [&] { third->SetActive(true); },
+        {},
+    };
+    const std::vector<std::vector<std::string>> expected = {
+        {"b.Start", "b.Update"}, {}, {"c.Start", "c.Update"}, {"b.Update"}, {"b.Update", "c.Update"},
+        {"b.Update", "c.Update"},
+    };
+    for (std::size_t f = 0; f < expected.size(); ++f) {
+        journal.clear();
+        engine.Tick(0.01);
+        EXPECT_EQ(journal, expected[f]) << "frame " << f + 1;
+    }
 }
