@@ -127,13 +127,13 @@ const MeshColumn* StillRegions::Region::LeavesOf(const btCollisionObject& object
     return &m.column;
 }
 
-const std::vector<btCollisionObject*>& StillRegions::Mobile(const btCollisionWorld& world) {
+const std::vector<const btDbvtProxy*>& StillRegions::Mobile(const btCollisionWorld& world) {
     if (mobileKnown_) return mobile_;
     mobile_.clear();
     const btCollisionObjectArray& objects = world.getCollisionObjectArray();
     for (int i = 0; i < objects.size(); ++i) {
         const btBroadphaseProxy* proxy = objects[i]->getBroadphaseHandle();
-        if (proxy && TrackedBroadphase::IsMobile(proxy)) mobile_.push_back(objects[i]);
+        if (proxy && TrackedBroadphase::IsMobile(proxy)) mobile_.push_back(static_cast<const btDbvtProxy*>(proxy));
     }
     mobileKnown_ = true;
     return mobile_;
@@ -144,10 +144,9 @@ const std::vector<btCollisionObject*>& StillRegions::MobileAtRest(TrackedBroadph
     Forget(broadphase);
     if (atRestPass_ == broadphase.pairPasses && atRestObjects_ == broadphase.objectsVersion) return atRest_;
     atRest_.clear();
-    for (btCollisionObject* object : Mobile(world)) {
-        if (static_cast<const btDbvtProxy*>(object->getBroadphaseHandle())->stage == btDbvtBroadphase::STAGECOUNT) {
-            atRest_.push_back(object);
-        }
+    // Read through the proxies alone: each pass looks at every mobile object.
+    for (const btDbvtProxy* proxy : Mobile(world)) {
+        if (proxy->stage == btDbvtBroadphase::STAGECOUNT) atRest_.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
     }
     atRestPass_ = broadphase.pairPasses;
     atRestObjects_ = broadphase.objectsVersion;

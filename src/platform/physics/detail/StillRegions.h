@@ -69,11 +69,11 @@ public:
 
 private:
     void Forget(const TrackedBroadphase& broadphase);
-    const std::vector<btCollisionObject*>& Mobile(const btCollisionWorld& world);
+    const std::vector<const btDbvtProxy*>& Mobile(const btCollisionWorld& world);
 
     std::vector<Region> regions_;
     std::size_t last_ = 0;  // the region found last
-    std::vector<btCollisionObject*> mobile_;
+    std::vector<const btDbvtProxy*> mobile_;
     bool mobileKnown_ = false;
     std::vector<btCollisionObject*> atRest_;
     unsigned long long atRestPass_ = ~0ull;
