@@ -410,7 +410,10 @@ bool NearbyRayClosest(WorldState& world, const CastRay& ray, const btTransform& 
     ShapeCastHit winnerCast;
     winnerCast.normal.setValue(0, 0, 0);
     bool winnerExact = false;
-    RayCallback winnerBullet(filter, cb.origin, cb.direction, cb.length);
+    // The winner's hit as Bullet's test of it reported.
+    btScalar winnerFraction = 1;
+    const btCollisionObject* winnerObject = nullptr;
+    QueryHit winnerHit;
     auto testOne = [&](const RayCandidate& k, NearestAlone& nearest) {
         btCollisionObject& object = *k.object;
         auto cast = [&](const btCollisionShape& shape, const btTransform& pose, Collider* c) {
@@ -436,9 +439,9 @@ bool NearbyRayClosest(WorldState& world, const CastRay& ray, const btTransform& 
         if (own.hasHit() && nearest.Consider(own.m_closestHitFraction)) {
             nearest.winner = &k;
             winnerExact = false;
-            winnerBullet.m_closestHitFraction = own.m_closestHitFraction;
-            winnerBullet.m_collisionObject = own.m_collisionObject;
-            winnerBullet.hit = own.hit;
+            winnerFraction = own.m_closestHitFraction;
+            winnerObject = own.m_collisionObject;
+            winnerHit = own.hit;
         }
         return true;
     };
@@ -448,9 +451,9 @@ bool NearbyRayClosest(WorldState& world, const CastRay& ray, const btTransform& 
         if (winnerExact) {
             cb.Offer(nearest.winner->object, winnerCollider, winnerCast);
         } else {
-            cb.m_closestHitFraction = winnerBullet.m_closestHitFraction;
-            cb.m_collisionObject = winnerBullet.m_collisionObject;
-            cb.hit = winnerBullet.hit;
+            cb.m_closestHitFraction = winnerFraction;
+            cb.m_collisionObject = winnerObject;
+            cb.hit = winnerHit;
         }
     }
     ++world.stillRegions.raysAnswered;
