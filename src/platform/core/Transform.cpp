@@ -24,18 +24,6 @@ void Transform::Touched() {
     if (watched_) watchedChange = changeSerial_;
 }
 
-void Transform::LocalChanged() {
-    ++version_;
-    Touched();
-    MarkWorldDirty();
-}
-
-void Transform::MarkWorldDirty() {
-    if (worldDirty_) return;
-    worldDirty_ = true;
-    for (Transform* child : children_) child->MarkWorldDirty();
-}
-
 namespace {
 // Translation, rotation and scale as one matrix, built directly rather than by multiplying.
 glm::mat4 Compose(glm::vec3 p, glm::quat q, glm::vec3 s) {
@@ -58,55 +46,78 @@ glm::mat4 WithBottomRow(const glm::mat4x3& m) {
 }
 }  // namespace
 
+unsigned long long Transform::NewestChange() const {
+    unsigned long long newest = changeSerial_;
+    for (const Transform* t = parent_; t; t = t->parent_) newest = std::max(newest, t->changeSerial_);
+    return newest;
+}
+
 void Transform::RefreshWorld() const {
-    if (!worldDirty_) return;
+    // Reads far outnumber changes: nothing moved anywhere since the cache was last known good,
+    // else no change up the chain since then, is all most reads find.
+    if (worldStamp_ == changeClock) return;
+    if (NewestChange() <= worldStamp_) {
+        worldStamp_ = changeClock;
+        return;
+    }
+    RefreshChain();
+}
+
+// Top of the chain first, so each transform recomputes from a parent already checked. Not inlined
+// into RefreshWorld, whose quick checks then need no registers saved.
+[[gnu::noinline]] unsigned long long Transform::RefreshChain() const {
+    const unsigned long long newest = parent_ ? std::max(parent_->RefreshChain(), changeSerial_) : changeSerial_;
+    if (newest > worldStamp_) ComputeWorld();
+    worldStamp_ = changeClock;
+    return newest;
+}
+
+void Transform::ComputeWorld() const {
     const glm::mat4 local = Compose(localPosition_, localRotation_, localScale_);
     if (parent_) {
-        parent_->RefreshWorld();
         // The top three rows of a product only read the top three rows of its left side.
-        localToWorld_ = glm::mat4x3(WithBottomRow(parent_->localToWorld_) * local);
+        localToWorld_ = parent_->localToWorld_ * local;
         worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
     } else {
         localToWorld_ = glm::mat4x3(local);
         worldRotation_ = localRotation_;
     }
-    worldDirty_ = false;
-    inverseDirty_ = true;
 }
 
-// Kept apart: far fewer callers map into local space than out of it.
+// Kept apart: far fewer callers map into local space than out of it. Good while computed from the
+// chain as it stands, as the world cache.
 void Transform::RefreshInverse() const {
-    RefreshWorld();
-    if (!inverseDirty_) return;
+    const unsigned long long newest = NewestChange();
+    if (inverseStamp_ == newest) return;
     const glm::mat4 local = ComposeInverse(localPosition_, localRotation_, localScale_);
     if (parent_) {
         parent_->RefreshInverse();
-        worldToLocal_ = local * parent_->worldToLocal_;
+        worldToLocal_ = glm::mat4x3(local * WithBottomRow(parent_->worldToLocal_));
     } else {
-        worldToLocal_ = local;
+        worldToLocal_ = glm::mat4x3(local);
     }
-    inverseDirty_ = false;
+    inverseStamp_ = newest;
 }
 
 void Transform::SetLocalPosition(glm::vec3 p) {
     localPosition_ = p;
-    LocalChanged();
+    Touched();
 }
 
 void Transform::SetLocalRotation(glm::quat r) {
     localRotation_ = glm::normalize(r);
-    LocalChanged();
+    Touched();
 }
 
 void Transform::SetLocalScale(glm::vec3 s) {
     localScale_ = s;
-    LocalChanged();
+    Touched();
 }
 
 void Transform::SetLocalPositionAndRotation(glm::vec3 p, glm::quat r) {
     localPosition_ = p;
     localRotation_ = glm::normalize(r);
-    LocalChanged();
+    Touched();
 }
 
 glm::vec3 Transform::position() const {
@@ -157,17 +168,19 @@ glm::mat4 Transform::localToWorldMatrix() const {
 
 glm::mat4 Transform::worldToLocalMatrix() const {
     RefreshInverse();
-    return worldToLocal_;
+    return WithBottomRow(worldToLocal_);
 }
 
 glm::vec3 Transform::TransformPoint(glm::vec3 p) const {
     RefreshWorld();
-    return glm::vec3(WithBottomRow(localToWorld_) * glm::vec4(p, 1.0f));
+    // In the order a 4x4 matrix sums a point's terms, pairwise.
+    const glm::mat4x3& m = localToWorld_;
+    return (m[0] * p.x + m[1] * p.y) + (m[2] * p.z + m[3]);
 }
 
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 p) const {
     RefreshInverse();
-    return glm::vec3(worldToLocal_ * glm::vec4(p, 1.0f));
+    return glm::vec3(WithBottomRow(worldToLocal_) * glm::vec4(p, 1.0f));
 }
 
 glm::vec3 Transform::TransformDirection(glm::vec3 d) const { return rotation() * d; }
@@ -209,7 +222,6 @@ void Transform::DetachFromParent() {
     std::erase(parent_->children_, this);
     parent_ = nullptr;
     Touched();
-    MarkWorldDirty();
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -221,9 +233,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
     Touched();
-    MarkWorldDirty();
     if (worldPositionStays) SetPositionAndRotation(worldPos, worldRot);
-    else ++version_;
     gameObject_->OnParentChanged();
 }
 

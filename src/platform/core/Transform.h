@@ -79,42 +79,40 @@ public:
     void SetSiblingIndex(int index);
     bool IsChildOf(const Transform* other) const;
 
-    // Bumped on every change of this transform's own pose; physics uses it to spot teleports.
-    unsigned long long version() const { return version_; }
     // When this transform's pose or parent last changed, on a clock shared by all transforms: the
     // latest of a chain of transforms moves on whenever any of them is moved or re-parented.
     unsigned long long changeSerial() const { return changeSerial_; }
     // Physics watches the transforms its static colliders, triggers and characters hang from: the
     // latest change to any watched transform is kept, so a world that read it before and reads the
     // same again knows none of them moved. Once watched, a transform stays watched.
-    void Watch() { watched_ = true; }
+    void Watch() { watched_ = 1; }
     static unsigned long long latestWatchedChange();
 
 private:
     friend class GameObject;
     friend class Engine;
     void DetachFromParent();
-    // Marks this subtree's world values stale. A clean transform always has clean ancestors,
-    // so marking stops at the first transform already stale.
-    void MarkWorldDirty();
+    // Every move or re-parenting takes a fresh serial from a clock shared by all transforms, so a
+    // world cache is good while no transform up its chain has a serial newer than when the cache
+    // was last known good (worldStamp_, a reading of the clock). Nothing needs marking down the
+    // tree; a read walks up the chain instead, and not even that when the clock has not moved.
+    unsigned long long NewestChange() const;  // the newest serial up the chain
     void RefreshWorld() const;
+    unsigned long long RefreshChain() const;
+    void ComputeWorld() const;
     void RefreshInverse() const;
-    void LocalChanged();
     void Touched();
 
-    // Laid out by cache line, as walks over many transforms touch only some of each: marking a
-    // subtree stale reads the flags and children_ (line 0, which starts with Object's own fields);
-    // going up a chain reads parent_ and changeSerial_, and an edit writes the local pose and the
-    // counters (line 1); refreshing the world cache reads line 1 and writes line 2, next to what
-    // it read. What few callers need (the owner, the inverse) comes after.
-    mutable bool worldDirty_ = true;
-    mutable bool inverseDirty_ = true;
-    bool watched_ = false;
+    // Laid out by cache line, so that edits and reads of poses touch two lines of each transform:
+    // going up a chain reads parent_ and changeSerial_, an edit writes the local pose and
+    // changeSerial_, and a read compares worldStamp_ (line 1); refreshing the world cache reads
+    // line 1 and writes line 2. Line 0 starts with Object's own fields; the rest is for the few.
     std::vector<Transform*> children_;
 
     alignas(64) Transform* parent_ = nullptr;
-    unsigned long long changeSerial_ = 0;
-    unsigned long long version_ = 0;
+    unsigned long long changeSerial_ : 63 = 0;
+    unsigned long long watched_ : 1 = 0;
+    mutable unsigned long long worldStamp_ = 0;  // before any serial: stale until first computed
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
@@ -123,8 +121,9 @@ private:
     alignas(64) mutable glm::mat4x3 localToWorld_{1.0f};
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
 
-    GameObject* gameObject_;
-    mutable glm::mat4 worldToLocal_{1.0f};  // a zero scale maps to zero, not infinity
+    alignas(64) GameObject* gameObject_;
+    mutable unsigned long long inverseStamp_ = 0;  // NewestChange() when last computed
+    mutable glm::mat4x3 worldToLocal_{1.0f};        // a zero scale maps to zero, not infinity
 };
 
 }  // namespace engine
