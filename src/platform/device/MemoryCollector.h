@@ -1,9 +1,11 @@
 #pragma once
-// Stand-in for a managed-memory collector in a native process, where "managed memory" is the C
-// allocator's heap. Automatic collection is the allocator handing freed memory back to the
-// system on its own as the heap shrinks; with it off, freed memory stays with the process until
-// a collection returns it. Explicit collections run in every mode, so code that switches
-// automatic collection off and paces collections itself keeps the heap in check.
+// Stand-in for a managed-memory collector in a native process, where "managed memory" is what
+// the program holds through operator new (its objects, containers and strings; not what C
+// libraries allocate themselves), kept in the C allocator's heap. Automatic collection is the
+// allocator handing freed memory back to the system on its own as the heap shrinks; with it off,
+// freed memory stays with the process until a collection returns it. Explicit collections run in
+// every mode, so code that switches automatic collection off and paces collections itself keeps
+// the heap in check.
 #include <cstdint>
 
 namespace engine {
@@ -19,7 +21,8 @@ public:
     static Mode GCMode();
     static void SetGCMode(Mode mode);
 
-    // Bytes allocated and not yet freed.
+    // Bytes allocated through operator new and not yet freed, counted as they are: cheap enough to
+    // ask every frame.
     static std::int64_t GetTotalMemory();
     // Returns all freed memory to the system now (blocking). There is one generation; any
     // generation asked for collects it.
