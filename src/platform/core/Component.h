@@ -21,7 +21,7 @@ public:
     ~Component() override;
 
     GameObject& gameObject() const { return *gameObject_; }
-    Transform& transform() const;
+    inline Transform& transform() const;  // defined with GameObject
     const std::string& name() const;
     const std::string& tag() const;
     bool CompareTag(std::string_view tag) const;

@@ -190,6 +190,8 @@ private:
 }  // namespace engine
 
 namespace engine {
+// Inline: game code asks for it many times a step.
+inline Transform& Component::transform() const { return gameObject_->transform(); }
 template <class T>
 T* Component::GetComponent() const {
     return gameObject_->GetComponent<T>();
