@@ -9,10 +9,7 @@ namespace engine::detail {
 
 namespace {
 
-// Even generations are free slots, odd ones live. Slot 0 is never handed out and reads as
-// live-but-unowned, so the default handle (index 0, generation 0) never matches.
-constinit HandleTable::Slot firstChunk[HandleTable::kChunkSize] = {1};
-
+// Even generations are free slots, odd ones live. Slot 0 is never handed out.
 struct FreeSlots {
     std::mutex mutex;
     std::uint32_t used = 1;  // slots ever handed out, the reserved one included
@@ -27,13 +24,9 @@ FreeSlots& Free() {
     return *slots;
 }
 
-HandleTable::Slot& SlotAt(std::atomic<HandleTable::Slot*>* chunks, std::uint32_t index) {
-    return chunks[index >> HandleTable::kChunkBits].load(std::memory_order_relaxed)[index & (HandleTable::kChunkSize - 1)];
-}
-
 }  // namespace
 
-constinit std::atomic<HandleTable::Slot*> HandleTable::chunks_[HandleTable::kMaxChunks] = {firstChunk};
+constinit HandleTable::Slot HandleTable::slots_[HandleTable::kSlots];
 
 ObjectHandle HandleTable::Allocate() {
     FreeSlots& slots = Free();
@@ -44,18 +37,14 @@ ObjectHandle HandleTable::Allocate() {
         slots.free.pop_back();
     } else {
         index = slots.used;
-        const std::uint32_t chunk = index >> kChunkBits;
-        if (chunk >= kMaxChunks) {
-            std::fprintf(stderr, "fatal: more than %u live objects\n", kChunkSize * kMaxChunks - 1);
+        if (index >= kSlots) {
+            std::fprintf(stderr, "fatal: more than %u live objects\n", kSlots - 1);
             std::abort();
-        }
-        if (!chunks_[chunk].load(std::memory_order_relaxed)) {
-            chunks_[chunk].store(new Slot[kChunkSize](), std::memory_order_release);
         }
         ++slots.used;
     }
     ++slots.live;
-    Slot& slot = SlotAt(chunks_, index);
+    Slot& slot = slots_[index];
     const std::uint32_t generation = slot.load(std::memory_order_relaxed) + 1;
     slot.store(generation, std::memory_order_release);
     return {index, generation};
@@ -64,7 +53,7 @@ ObjectHandle HandleTable::Allocate() {
 void HandleTable::Release(ObjectHandle handle) {
     FreeSlots& slots = Free();
     std::lock_guard lock(slots.mutex);
-    Slot& slot = SlotAt(chunks_, handle.index);
+    Slot& slot = slots_[handle.index];
     const std::uint32_t next = handle.generation + 1;
     slot.store(next, std::memory_order_release);
     --slots.live;

@@ -15,14 +15,12 @@ namespace detail {
 class HandleTable {
 public:
     using Slot = std::atomic<std::uint32_t>;
-    static constexpr unsigned kChunkBits = 12;
-    static constexpr std::uint32_t kChunkSize = 1u << kChunkBits;
-    static constexpr std::uint32_t kMaxChunks = 1u << 14;
+    // Reserved as zero pages: only the pages of slots ever handed out take memory.
+    static constexpr std::uint32_t kSlots = 1u << 24;
 
-    // Slots are never moved or freed, so reading one needs no lock.
+    // Slots never move, so reading one needs no lock.
     static bool Matches(std::uint32_t index, std::uint32_t generation) {
-        const Slot* chunk = chunks_[index >> kChunkBits].load(std::memory_order_acquire);
-        return chunk[index & (kChunkSize - 1)].load(std::memory_order_relaxed) == generation;
+        return slots_[index].load(std::memory_order_relaxed) == generation;
     }
 
     // Any thread may create or destroy objects; these take a lock.
@@ -34,15 +32,16 @@ public:
     static std::uint32_t SlotsLive();
 
 private:
-    static std::atomic<Slot*> chunks_[kMaxChunks];
+    static Slot slots_[kSlots];
 };
 
 }  // namespace detail
 
-// Copyable and trivially cheap; the default one is never alive.
+// Copyable and trivially cheap. The default one names slot 0, never handed out and so always
+// at generation 0, with generation 1: it is never alive.
 struct ObjectHandle {
     std::uint32_t index = 0;
-    std::uint32_t generation = 0;
+    std::uint32_t generation = 1;
 
     bool alive() const { return detail::HandleTable::Matches(index, generation); }
     friend bool operator==(const ObjectHandle&, const ObjectHandle&) = default;

@@ -61,9 +61,9 @@ TEST(ObjectHandleTest, ReusedSlotDoesNotWakeRefsToItsFormerObject) {
     EXPECT_TRUE(stale == fresh);
 }
 
-TEST(ObjectHandleTest, ManyObjectsAcrossChunksKeepTheirOwnLiveness) {
+TEST(ObjectHandleTest, ManyObjectsKeepTheirOwnLiveness) {
     const std::uint32_t liveBefore = HandleTable::SlotsLive();
-    const std::size_t count = HandleTable::kChunkSize * 2 + 100;
+    const std::size_t count = 10000;  // many pages of slots
     std::vector<std::unique_ptr<Probe>> probes;
     std::vector<Ref<Probe>> refs;
     for (std::size_t i = 0; i < count; ++i) {
