@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -77,25 +78,38 @@ std::unique_ptr<btTriangleMesh> Terrain(std::mt19937& rng) {
     return mesh;
 }
 
-TEST(MeshRayTest, KeptLeavesReportEveryHitAsBulletsOwnMeshRayDoes) {
-    std::mt19937 rng(11);
-    std::unique_ptr<btTriangleMesh> triangles = Terrain(rng);
-    btBvhTriangleMeshShape shape(triangles.get(), true);
-    shape.setMargin(0.01f);
+// The terrain as a still mesh collider, for the kept leaves to be held against.
+struct TerrainObject {
+    explicit TerrainObject(std::mt19937& rng) : triangles(Terrain(rng)), shape(triangles.get(), true) {
+        shape.setMargin(0.01f);
+        object.setCollisionShape(&shape);
+    }
+    std::unique_ptr<btTriangleMesh> triangles;
+    btBvhTriangleMeshShape shape;
     btCollisionObject object;
-    object.setCollisionShape(&shape);
-    ASSERT_TRUE(ServesMesh(object));
+};
 
-    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-    const btTransform poses[] = {
+// Where the terrain is placed: as built, turned and shifted far out, and tilted.
+std::array<btTransform, 3> TerrainPoses() {
+    return {
         btTransform::getIdentity(),
         btTransform(btQuaternion(btVector3(0, 1, 0), 0.7f), btVector3(350.0f, -2.0f, -120.0f)),
         btTransform(btQuaternion(btVector3(1, 0.3f, 0.2f).normalized(), 0.25f), btVector3(-40.0f, 3.0f, 900.0f)),
     };
+}
+
+TEST(MeshRayTest, KeptLeavesReportEveryHitAsBulletsOwnMeshRayDoes) {
+    std::mt19937 rng(11);
+    TerrainObject terrain(rng);
+    ASSERT_TRUE(ServesMesh(terrain.object));
+    btCollisionObject& object = terrain.object;
+    btBvhTriangleMeshShape& shape = terrain.shape;
+
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     MeshColumn leaves;
     long rays = 0;
     long hitRays = 0;
-    for (const btTransform& pose : poses) {
+    for (const btTransform& pose : TerrainPoses()) {
         object.setWorldTransform(pose);
         for (int box = 0; box < 400; ++box) {
             // A column as the world keeps them: a patch of ground, from far below to far above.
@@ -137,23 +151,16 @@ TEST(MeshRayTest, KeptLeavesReportEveryHitAsBulletsOwnMeshRayDoes) {
 
 TEST(MeshRayTest, KeptLeavesSweepASphereAsTheTreeWalkDoes) {
     std::mt19937 rng(5);
-    std::unique_ptr<btTriangleMesh> triangles = Terrain(rng);
-    btBvhTriangleMeshShape shape(triangles.get(), true);
-    shape.setMargin(0.01f);
-    btCollisionObject object;
-    object.setCollisionShape(&shape);
-    ASSERT_TRUE(ServesMesh(object));
+    TerrainObject terrain(rng);
+    ASSERT_TRUE(ServesMesh(terrain.object));
+    btCollisionObject& object = terrain.object;
+    btBvhTriangleMeshShape& shape = terrain.shape;
 
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-    const btTransform poses[] = {
-        btTransform::getIdentity(),
-        btTransform(btQuaternion(btVector3(0, 1, 0), 0.7f), btVector3(350.0f, -2.0f, -120.0f)),
-        btTransform(btQuaternion(btVector3(1, 0.3f, 0.2f).normalized(), 0.25f), btVector3(-40.0f, 3.0f, 900.0f)),
-    };
     MeshColumn leaves;
     long sweeps = 0;
     long hits = 0;
-    for (const btTransform& pose : poses) {
+    for (const btTransform& pose : TerrainPoses()) {
         object.setWorldTransform(pose);
         for (int box = 0; box < 150; ++box) {
             const btVector3 centre = pose * btVector3(60.0f * unit(rng) - 30.0f, 0.0f, 60.0f * unit(rng) - 30.0f);
