@@ -5,6 +5,8 @@
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
+#include "platform/physics/detail/MeshTriangles.h"
+
 namespace engine::detail {
 
 namespace {
@@ -34,45 +36,6 @@ struct ReportingTriangleRay : btTriangleRaycastCallback {
     const btCollisionObject& hitObject;
     btTransform objectPose;
 };
-
-// A triangle's corners read from the mesh as the tree's walk reads them.
-// One part of a mesh's vertex and index arrays, locked for reading while in scope.
-struct LockedPart {
-    LockedPart(const btStridingMeshInterface& m, int p) : mesh(m), part(p) {
-        mesh.getLockedReadOnlyVertexIndexBase(&vertexBase, vertexCount, type, stride, &indexBase, indexStride,
-                                              faceCount, indexType, part);
-    }
-    ~LockedPart() { mesh.unLockReadOnlyVertexBase(part); }
-    LockedPart(const LockedPart&) = delete;
-    LockedPart& operator=(const LockedPart&) = delete;
-
-    const btStridingMeshInterface& mesh;
-    int part;
-    const unsigned char* vertexBase = nullptr;
-    int vertexCount = 0;
-    PHY_ScalarType type = PHY_FLOAT;
-    int stride = 0;
-    const unsigned char* indexBase = nullptr;
-    int indexStride = 0;
-    int faceCount = 0;
-    PHY_ScalarType indexType = PHY_INTEGER;
-};
-
-void ReadTriangle(const btStridingMeshInterface& mesh, int part, int triangleIndex, btVector3 (&corners)[3]) {
-    const LockedPart locked(mesh, part);
-    const unsigned char* face = locked.indexBase + triangleIndex * locked.indexStride;
-    const btVector3& scaling = mesh.getScaling();
-    for (int j = 2; j >= 0; --j) {
-        int index = 0;
-        switch (locked.indexType) {
-            case PHY_SHORT: index = reinterpret_cast<const unsigned short*>(face)[j]; break;
-            case PHY_UCHAR: index = face[j]; break;
-            default: index = static_cast<int>(reinterpret_cast<const unsigned int*>(face)[j]); break;
-        }
-        const float* v = reinterpret_cast<const float*>(locked.vertexBase + index * locked.stride);
-        corners[j] = btVector3(v[0] * scaling.getX(), v[1] * scaling.getY(), v[2] * scaling.getZ());
-    }
-}
 
 }  // namespace
 

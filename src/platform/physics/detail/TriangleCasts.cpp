@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
+
+#include "platform/physics/detail/MeshTriangles.h"
 
 namespace engine::detail {
 
@@ -107,46 +108,6 @@ void KeepNearer(bool hit, const Touch& candidate, bool& found, Touch& best) {
     if (!hit || (found && candidate.t >= best.t)) return;
     best = candidate;
     found = true;
-}
-
-// Reads a triangle of a mesh's part as Bullet's own walks read it, scaled as the mesh is.
-void ReadTriangle(const btStridingMeshInterface& mesh, int part, int index, btVector3 (&corner)[3]) {
-    const unsigned char* vertices = nullptr;
-    const unsigned char* indices = nullptr;
-    int vertexCount = 0;
-    int vertexStride = 0;
-    int indexStride = 0;
-    int faceCount = 0;
-    PHY_ScalarType vertexType = PHY_FLOAT;
-    PHY_ScalarType indexType = PHY_INTEGER;
-    mesh.getLockedReadOnlyVertexIndexBase(&vertices, vertexCount, vertexType, vertexStride, &indices, indexStride,
-                                          faceCount, indexType, part);
-    const unsigned char* face = indices + static_cast<std::ptrdiff_t>(index) * indexStride;
-    const btVector3& scale = mesh.getScaling();
-    for (int j = 0; j < 3; ++j) {
-        unsigned int v = 0;
-        if (indexType == PHY_SHORT) {
-            unsigned short s = 0;
-            std::memcpy(&s, face + j * sizeof(s), sizeof(s));
-            v = s;
-        } else if (indexType == PHY_UCHAR) {
-            v = face[j];
-        } else {
-            std::memcpy(&v, face + j * sizeof(v), sizeof(v));
-        }
-        const unsigned char* at = vertices + static_cast<std::ptrdiff_t>(v) * vertexStride;
-        if (vertexType == PHY_DOUBLE) {
-            double xyz[3];
-            std::memcpy(xyz, at, sizeof(xyz));
-            corner[j].setValue(btScalar(xyz[0]), btScalar(xyz[1]), btScalar(xyz[2]));
-        } else {
-            float xyz[3];
-            std::memcpy(xyz, at, sizeof(xyz));
-            corner[j].setValue(xyz[0], xyz[1], xyz[2]);
-        }
-        corner[j] *= scale;
-    }
-    mesh.unLockReadOnlyVertexBase(part);
 }
 
 }  // namespace
