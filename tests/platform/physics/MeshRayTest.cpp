@@ -98,6 +98,27 @@ std::array<btTransform, 3> TerrainPoses() {
     };
 }
 
+// A column as the world keeps them: a patch of ground about a random point of the posed terrain,
+// from far below to far above, with the terrain's leaves kept for it.
+struct Column {
+    btVector3 centre;
+    btVector3 lo;
+    btVector3 hi;
+};
+
+Column KeepColumn(const btCollisionObject& object, std::mt19937& rng, float minHalf, float halfSpread,
+                  MeshColumn& leaves) {
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    const btTransform& pose = object.getWorldTransform();
+    Column c;
+    c.centre = pose * btVector3(60.0f * unit(rng) - 30.0f, 0.0f, 60.0f * unit(rng) - 30.0f);
+    const float half = minHalf + halfSpread * unit(rng);
+    c.lo = btVector3(c.centre.x() - half, c.centre.y() - 60.0f, c.centre.z() - half);
+    c.hi = btVector3(c.centre.x() + half, c.centre.y() + 60.0f, c.centre.z() + half);
+    CollectMeshLeaves(object, c.lo, c.hi, leaves);
+    return c;
+}
+
 TEST(MeshRayTest, KeptLeavesReportEveryHitAsBulletsOwnMeshRayDoes) {
     std::mt19937 rng(11);
     TerrainObject terrain(rng);
@@ -112,12 +133,7 @@ TEST(MeshRayTest, KeptLeavesReportEveryHitAsBulletsOwnMeshRayDoes) {
     for (const btTransform& pose : TerrainPoses()) {
         object.setWorldTransform(pose);
         for (int box = 0; box < 400; ++box) {
-            // A column as the world keeps them: a patch of ground, from far below to far above.
-            const btVector3 centre = pose * btVector3(60.0f * unit(rng) - 30.0f, 0.0f, 60.0f * unit(rng) - 30.0f);
-            const float half = 0.2f + 8.0f * unit(rng);
-            const btVector3 lo(centre.x() - half, centre.y() - 60.0f, centre.z() - half);
-            const btVector3 hi(centre.x() + half, centre.y() + 60.0f, centre.z() + half);
-            CollectMeshLeaves(object, lo, hi, leaves);
+            const auto [centre, lo, hi] = KeepColumn(object, rng, 0.2f, 8.0f, leaves);
             for (int r = 0; r < 1500; ++r) {
                 auto inside = [&](float ySpread) {
                     return btVector3(lo.x() + (hi.x() - lo.x()) * unit(rng), centre.y() + ySpread * (unit(rng) - 0.5f),
@@ -163,11 +179,7 @@ TEST(MeshRayTest, KeptLeavesSweepASphereAsTheTreeWalkDoes) {
     for (const btTransform& pose : TerrainPoses()) {
         object.setWorldTransform(pose);
         for (int box = 0; box < 150; ++box) {
-            const btVector3 centre = pose * btVector3(60.0f * unit(rng) - 30.0f, 0.0f, 60.0f * unit(rng) - 30.0f);
-            const float half = 1.0f + 12.0f * unit(rng);
-            const btVector3 lo(centre.x() - half, centre.y() - 60.0f, centre.z() - half);
-            const btVector3 hi(centre.x() + half, centre.y() + 60.0f, centre.z() + half);
-            CollectMeshLeaves(object, lo, hi, leaves);
+            const auto [centre, lo, hi] = KeepColumn(object, rng, 1.0f, 12.0f, leaves);
             for (int r = 0; r < 300; ++r) {
                 // A sphere whose whole sweep stays in the box, grazing, rising over and running into the ground.
                 const float radius = r % 7 == 0 ? 0.01f : 0.05f + 0.6f * unit(rng);
