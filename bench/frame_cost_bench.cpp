@@ -43,7 +43,7 @@ void BM_FixedStepVsBullet(benchmark::State& state, const std::string& scene) {
             std::chrono::nanoseconds fixed{};
             std::chrono::nanoseconds tickInGame{};
             {
-                StepRecorder recorder(harness.world());
+                StepRecorder recorder(harness.world(), kStepsPerRepetition);
                 const auto fixedBefore = harness.engine().fixedStepTime();
                 const auto start = Clock::now();
                 for (int i = 0; i < kStepsPerRepetition; ++i) harness.RideStep();

@@ -1,6 +1,8 @@
 #include "support/BulletMirror.h"
 
 #include <stdexcept>
+
+#include <emmintrin.h>
 #include <unordered_map>
 
 namespace benchsupport {
@@ -21,8 +23,9 @@ struct FlagsAccess : btGeneric6DofSpring2Constraint {
     static int& Of(btGeneric6DofSpring2Constraint& c) { return c.*(&FlagsAccess::m_flags); }
 };
 
-StepInput Capture(btDiscreteDynamicsWorld& world) {
-    StepInput step;
+void Capture(btDiscreteDynamicsWorld& world, StepInput& step) {
+    step.bodies.clear();
+    step.joints.clear();
     const btCollisionObjectArray& objects = world.getCollisionObjectArray();
     for (int i = 0; i < objects.size(); ++i) {
         if (!Moves(*objects[i])) continue;
@@ -43,13 +46,27 @@ StepInput Capture(btDiscreteDynamicsWorld& world) {
         j.enabled = c->isEnabled();
         step.joints.push_back(j);
     }
-    return step;
+}
+
+// Copies `from` over `to` (of the same length) with non-temporal stores: the bytes go to memory
+// without taking a cache line each. The inputs are Bullet's plain vectors and transforms, whose
+// copies copy their members.
+template <typename T>
+void StreamOver(const std::vector<T>& from, std::vector<T>& to) {
+    // Bullet's float build keeps these 4-byte aligned: stream them a 32-bit word at a time.
+    static_assert(sizeof(T) % sizeof(int) == 0 && alignof(T) >= alignof(int));
+    const auto* source = reinterpret_cast<const int*>(from.data());
+    auto* target = reinterpret_cast<int*>(to.data());
+    const std::size_t words = from.size() * sizeof(T) / sizeof(int);
+    for (std::size_t i = 0; i < words; ++i) _mm_stream_si32(target + i, source[i]);
 }
 
 }  // namespace
 
-StepRecorder::StepRecorder(btDiscreteDynamicsWorld& world) : world_(world) {
+StepRecorder::StepRecorder(btDiscreteDynamicsWorld& world, std::size_t expectedSteps) : world_(world) {
     if (world_.getWorldUserInfo()) throw std::logic_error("the world already has a tick callback");
+    Capture(world_, scratch_);
+    steps_.assign(expectedSteps, scratch_);  // every page touched now, not while the game steps
     world_.setInternalTickCallback(&StepRecorder::PreTick, this, true);
     world_.setInternalTickCallback(&StepRecorder::PostTick, this, false);
 }
@@ -59,12 +76,29 @@ StepRecorder::~StepRecorder() {
     world_.setInternalTickCallback(nullptr, nullptr, false);
 }
 
-std::vector<StepInput> StepRecorder::Take() { return std::move(steps_); }
+std::vector<StepInput> StepRecorder::Take() {
+    _mm_sfence();
+    steps_.resize(recorded_);
+    recorded_ = 0;
+    return std::move(steps_);
+}
 
 void StepRecorder::PreTick(btDynamicsWorld* world, btScalar) {
     const auto started = std::chrono::steady_clock::now();
     auto* self = static_cast<StepRecorder*>(world->getWorldUserInfo());
-    self->steps_.push_back(Capture(self->world_));
+    Capture(self->world_, self->scratch_);
+    if (self->recorded_ < self->steps_.size()) {
+        StepInput& slot = self->steps_[self->recorded_];
+        if (slot.bodies.size() == self->scratch_.bodies.size() && slot.joints.size() == self->scratch_.joints.size()) {
+            StreamOver(self->scratch_.bodies, slot.bodies);
+            StreamOver(self->scratch_.joints, slot.joints);
+        } else {
+            slot = self->scratch_;  // bodies came or went: this repetition is not replayed anyway
+        }
+    } else {
+        self->steps_.push_back(self->scratch_);
+    }
+    ++self->recorded_;
     self->spent_ += std::chrono::steady_clock::now() - started;
     self->tick_.Start();
 }

@@ -52,10 +52,12 @@ private:
 };
 
 // Records every step of `world` (through Bullet's tick callbacks, which the platform leaves
-// unused) until stopped.
+// unused) until stopped. Room for `expectedSteps` is made up front and each step is written
+// past the caches, so that recording evicts none of the game's or Bullet's lines: the game's
+// step is then timed as it runs unrecorded.
 class StepRecorder {
 public:
-    explicit StepRecorder(btDiscreteDynamicsWorld& world);
+    StepRecorder(btDiscreteDynamicsWorld& world, std::size_t expectedSteps);
     ~StepRecorder();
     std::vector<StepInput> Take();
     // Time spent recording: the bench's own work inside the game's step, taken off its figure.
@@ -67,7 +69,9 @@ private:
     static void PreTick(btDynamicsWorld* world, btScalar step);
     static void PostTick(btDynamicsWorld* world, btScalar step);
     btDiscreteDynamicsWorld& world_;
-    std::vector<StepInput> steps_;
+    std::vector<StepInput> steps_;  // made up front; the first `recorded_` hold steps
+    std::size_t recorded_ = 0;
+    StepInput scratch_;             // each step is captured here first, then streamed out
     std::chrono::nanoseconds spent_{0};
     TickClock tick_;
 };
