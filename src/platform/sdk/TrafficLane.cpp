@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/math/Rotation.h"
+
 namespace engine {
 
 TrafficLane::TrafficLane(std::vector<glm::vec3> points, bool loop) : points_(std::move(points)), loop_(loop) {
@@ -12,6 +14,10 @@ TrafficLane::TrafficLane(std::vector<glm::vec3> points, bool loop) : points_(std
     for (std::size_t i = 0; i + 1 < points_.size(); ++i) {
         starts_.push_back(length_);
         length_ += glm::distance(points_[i], points_[i + 1]);
+        const glm::vec3 d = points_[i + 1] - points_[i];
+        const float len = glm::length(d);
+        directions_.push_back(len > 0.0f ? d / len : glm::vec3(0.0f, 0.0f, 1.0f));
+        headings_.push_back(LookRotation(directions_.back()));
     }
 }
 
@@ -28,18 +34,22 @@ int TrafficLane::Segment(float& distance) const {
     return i;
 }
 
-glm::vec3 TrafficLane::PointAt(float distance) const {
-    int i = Segment(distance);
-    glm::vec3 a = points_[static_cast<std::size_t>(i)], b = points_[static_cast<std::size_t>(i) + 1];
+glm::vec3 TrafficLane::PointOn(int segment, float local) const {
+    glm::vec3 a = points_[static_cast<std::size_t>(segment)], b = points_[static_cast<std::size_t>(segment) + 1];
     float len = glm::distance(a, b);
-    return len > 0.0f ? a + (b - a) * (distance / len) : a;
+    return len > 0.0f ? a + (b - a) * (local / len) : a;
 }
 
-glm::vec3 TrafficLane::DirectionAt(float distance) const {
+glm::vec3 TrafficLane::PointAt(float distance) const {
     int i = Segment(distance);
-    glm::vec3 d = points_[static_cast<std::size_t>(i) + 1] - points_[static_cast<std::size_t>(i)];
-    float len = glm::length(d);
-    return len > 0.0f ? d / len : glm::vec3(0.0f, 0.0f, 1.0f);
+    return PointOn(i, distance);
+}
+
+glm::vec3 TrafficLane::DirectionAt(float distance) const { return directions_[static_cast<std::size_t>(Segment(distance))]; }
+
+TrafficLane::Placement TrafficLane::PlacementAt(float distance) const {
+    int i = Segment(distance);
+    return {PointOn(i, distance), headings_[static_cast<std::size_t>(i)]};
 }
 
 float TrafficLane::NearestDistance(glm::vec3 p) const {

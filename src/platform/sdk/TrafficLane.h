@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 namespace engine {
 
@@ -19,6 +20,12 @@ public:
     glm::vec3 PointAt(float distance) const;
     // The lane's direction of travel there (unit).
     glm::vec3 DirectionAt(float distance) const;
+    // PointAt and the rotation looking along DirectionAt (up +Y), found with one segment lookup.
+    struct Placement {
+        glm::vec3 point;
+        glm::quat rotation;
+    };
+    Placement PlacementAt(float distance) const;
     // Distance along the lane of its point nearest to p.
     float NearestDistance(glm::vec3 p) const;
     // Forward gap from `from` to `to` along the lane (wrapping on a loop; negative behind).
@@ -26,9 +33,13 @@ public:
 
 private:
     int Segment(float& distance) const;  // segment index; distance made local to it
+    glm::vec3 PointOn(int segment, float local) const;
 
     std::vector<glm::vec3> points_;
     std::vector<float> starts_;  // distance at the start of each segment
+    // Per segment, fixed with the points: cars ask for them every frame.
+    std::vector<glm::vec3> directions_;
+    std::vector<glm::quat> headings_;  // LookRotation of each direction
     float length_ = 0.0f;
     bool loop_;
 };

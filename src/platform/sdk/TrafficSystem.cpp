@@ -8,7 +8,6 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
-#include "platform/math/Rotation.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/sdk/TrafficCar.h"
 
@@ -125,8 +124,8 @@ void TrafficSystem::Place(TrafficCar& car) {
 }
 
 void TrafficSystem::Pose(TrafficCar& car) const {
-    const TrafficLane& lane = lanes_[static_cast<std::size_t>(car.lane)];
-    car.transform().SetPositionAndRotation(lane.PointAt(car.distance), LookRotation(lane.DirectionAt(car.distance)));
+    const TrafficLane::Placement at = lanes_[static_cast<std::size_t>(car.lane)].PlacementAt(car.distance);
+    car.transform().SetPositionAndRotation(at.point, at.rotation);
 }
 
 float TrafficSystem::GapAhead(const TrafficCar& car) const {

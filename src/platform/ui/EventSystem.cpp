@@ -39,7 +39,7 @@ template <class H>
 bool HasHandler(const GameObject& object) {
     if (!object.activeInHierarchy() || object.IsDestroying()) return false;
     for (const auto& c : object.components()) {
-        if (dynamic_cast<H*>(c.get()) && c->isActiveAndEnabled() && !c->IsDestroying()) return true;
+        if (detail::ComponentCast<H>(c.get()) && c->isActiveAndEnabled() && !c->IsDestroying()) return true;
     }
     return false;
 }
@@ -60,12 +60,12 @@ void Execute(GameObject* object, Fn&& fn) {
     if (!object) return;
     std::vector<Ref<Component>> targets;
     for (const auto& c : object->components()) {
-        if (dynamic_cast<H*>(c.get())) targets.emplace_back(c.get());
+        if (detail::ComponentCast<H>(c.get())) targets.emplace_back(c.get());
     }
     for (const Ref<Component>& ref : targets) {
         Component* c = ref.get();
         if (!c || c->IsDestroying() || !c->isActiveAndEnabled()) continue;
-        H* handler = dynamic_cast<H*>(c);
+        H* handler = detail::ComponentCast<H>(c);
         detail::Guarded("UI event handler", [&] { fn(*handler); });
     }
 }

@@ -21,6 +21,7 @@ public:
     // Copies, so callers may enable and disable widgets while walking the list.
     static std::vector<T*> Live() {
         std::vector<T*> out;
+        out.reserve(Items().size());
         for (const Ref<T>& r : Items()) {
             if (T* t = r.get(); t && !t->IsDestroying()) out.push_back(t);
         }

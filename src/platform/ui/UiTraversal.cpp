@@ -10,7 +10,7 @@ namespace {
 void Visit(GameObject& object, std::vector<DrawnGraphic>& out) {
     if (!object.activeInHierarchy() || object.IsDestroying()) return;
     for (const auto& component : object.components()) {
-        auto* graphic = dynamic_cast<Graphic*>(component.get());
+        auto* graphic = detail::ComponentCast<Graphic>(component.get());
         if (graphic && graphic->enabled() && !graphic->IsDestroying()) out.push_back({&object, graphic});
     }
     for (Transform* child : object.transform().children()) Visit(child->gameObject(), out);

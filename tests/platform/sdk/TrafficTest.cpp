@@ -5,6 +5,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/math/RandomStream.h"
+#include "platform/math/Rotation.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/sdk/TrafficCar.h"
 #include "platform/sdk/TrafficSystem.h"
@@ -147,6 +149,34 @@ TEST(TrafficLaneTest, MeasuresAlongOpenAndLoopedPolylines) {
     EXPECT_NEAR(open.NearestDistance({3, 7, 11}), 13.0f, 1e-4f);
     EXPECT_FLOAT_EQ(ring.Gap(38, 2), 4.0f);
     EXPECT_FLOAT_EQ(open.Gap(8, 2), -6.0f);
+}
+
+// Directions and headings are kept per segment: they must be what the segment under the
+// distance gives when worked out afresh, bit for bit (cars are posed from them).
+TEST(TrafficLaneTest, KeptSegmentHeadingsMatchTheSegmentUnderTheDistance) {
+    const std::vector<glm::vec3> points = {{0, 0, 0}, {3, 0, 17}, {3, 0, 17}, {-20, 1, 25}, {-41, 0, -6}};
+    for (bool loop : {false, true}) {
+        TrafficLane lane(points, loop);
+        const std::vector<glm::vec3>& p = lane.points();
+        RandomStream random;
+        random.InitState(7);
+        for (int i = 0; i < 500; ++i) {
+            const float d = random.Range(-0.5f * lane.length(), 1.5f * lane.length());
+            // The segment the distance falls on, walked from the start.
+            float local = loop ? std::fmod(d, lane.length()) : std::clamp(d, 0.0f, lane.length());
+            if (local < 0.0f) local += lane.length();
+            std::size_t k = 0;
+            while (k + 2 < p.size() && local >= glm::distance(p[k], p[k + 1])) local -= glm::distance(p[k], p[k + 1]), ++k;
+            const glm::vec3 step = p[k + 1] - p[k];
+            const float len = glm::length(step);
+            if (len == 0.0f || local < 1e-3f || glm::distance(p[k], p[k + 1]) - local < 1e-3f) continue;  // on a joint
+            const glm::vec3 direction = step / len;
+            const TrafficLane::Placement at = lane.PlacementAt(d);
+            EXPECT_EQ(lane.DirectionAt(d), direction) << d;
+            EXPECT_EQ(at.rotation, LookRotation(direction)) << d;
+            EXPECT_EQ(at.point, lane.PointAt(d)) << d;
+        }
+    }
 }
 
 }  // namespace
