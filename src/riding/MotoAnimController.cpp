@@ -88,7 +88,9 @@ void MotoAnimController::Revive() {
 }
 
 void MotoAnimController::WatchClips() {
-    currentClipName = anim ? anim->currentClipName() : std::string();
+    // Assigned in place: the names are short and the strings keep their room.
+    if (anim) currentClipName = anim->currentClipName();
+    else currentClipName.clear();
     switch (FootBlendForClipChange(previousClipName, currentClipName)) {
         case FootBlend::LeftFootOn: StartCoroutine(LeftFootIK(0)); break;
         case FootBlend::LeftFootOff: StartCoroutine(LeftFootIK(1)); break;

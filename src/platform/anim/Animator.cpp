@@ -139,9 +139,18 @@ std::vector<AnimatorClipInfo> Animator::GetNextAnimatorClipInfo() const {
 
 std::string Animator::currentStateName() const { return StateInfo(current_).name; }
 
-std::string Animator::currentClipName() const {
-    auto clips = GetCurrentAnimatorClipInfo();
-    return clips.empty() ? std::string() : clips.front().clipName;
+// The front of GetCurrentAnimatorClipInfo, without building the list.
+const std::string& Animator::currentClipName() const {
+    static const std::string none;
+    const AnimatorState* s = StateAt(current_.state);
+    const float stateWeight = fading_ ? 1.0f - FadeWeight(fadeElapsed_, fadeDuration_) : 1.0f;
+    if (!s || stateWeight <= 0.0f) return none;
+    if (s->blend.empty()) return s->clip.name;
+    std::vector<float> w = MotionWeights(*s);
+    for (std::size_t i = 0; i < w.size(); ++i) {
+        if (w[i] > 0.0f) return s->blend[i].clip.name;
+    }
+    return none;
 }
 
 void Animator::Enter(int state, double normalizedTime) {

@@ -61,8 +61,9 @@ public:
     std::vector<AnimatorClipInfo> GetCurrentAnimatorClipInfo() const;
     std::vector<AnimatorClipInfo> GetNextAnimatorClipInfo() const;
     std::string currentStateName() const;
-    // The first clip playing in the current state; empty when none plays.
-    std::string currentClipName() const;
+    // The first clip playing in the current state; empty when none plays. Game code asks every
+    // frame, so it is the controller's own name (valid while the controller is), not a copy.
+    const std::string& currentClipName() const;
 
     // Events of the playing clips as their time passes.
     Event<const AnimationEvent&> animationEvent;

@@ -176,6 +176,31 @@ TEST_F(AnimatorTest, CrossFadeSharesWeightBetweenTheTwoStates) {
     EXPECT_EQ(animator->currentStateName(), "Reverse");
 }
 
+// currentClipName answers without building the clip list: it must name the list's front in
+// plain states, anywhere along a blend, through a cross-fade to its end, and with nothing playing.
+TEST_F(AnimatorTest, CurrentClipNameIsTheFrontOfTheClipList) {
+    auto check = [&](const char* where) {
+        auto clips = animator->GetCurrentAnimatorClipInfo();
+        EXPECT_EQ(animator->currentClipName(), clips.empty() ? std::string() : clips.front().clipName) << where;
+    };
+    check("idle");
+    animator->Play("Locomotion");
+    for (float speed : {-1.0f, 2.0f, 2.75f, 4.999f, 5.0f, 9.0f}) {
+        animator->SetFloat("Speed", speed);
+        check("blend");
+    }
+    animator->SetFloat("Speed", 4.0f);
+    animator->CrossFadeInFixedTime("Reverse", 0.5f);
+    for (int i = 0; i < 12; ++i) {
+        check("cross-fade");
+        animator->Step(0.05f);
+    }
+    EXPECT_EQ(animator->currentClipName(), "MotoReverse");
+    Animator* bare = GameObject::Create("bare")->AddComponent<Animator>();
+    EXPECT_EQ(bare->currentClipName(), "");
+    EXPECT_TRUE(bare->GetCurrentAnimatorClipInfo().empty());
+}
+
 TEST_F(AnimatorTest, UnknownNamesWarnOnceAndChangeNothing) {
     LogCapture log;
     animator->SetFloat("Sped", 3.0f);
