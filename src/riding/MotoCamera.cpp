@@ -56,8 +56,9 @@ void MotoCamera::LateUpdate() {
     wantedHeight = targetPosition.y + height;
     // Eased from where it would have stood: a wall in the way must not drag the height along.
     currentHeight = pulledIn_ ? wantedPosition.y : camera.position().y;
-    wantedRotationAngle = target->eulerAngles().y;
-    currentRotationAngle = camera.eulerAngles().y;
+    // Only the headings are read: one arctangent each, the same bits as eulerAngles().y.
+    wantedRotationAngle = engine::EulerYaw(target->rotation());
+    currentRotationAngle = engine::EulerYaw(camera.rotation());
     if (!LookingAround()) {
         currentRotationAngle = engine::Mathf::SmoothDampAngle(currentRotationAngle, wantedRotationAngle, yVelocity,
                                                               rotationSnapTime, dt);
