@@ -75,13 +75,17 @@ void PhysicsWorld::Step(float dt) {
     detail::WorldState& s = *state_;
     s.ScanForChanges();
     SyncTransforms();
-    if (!(dt > 0.0f)) return;
+    if (!(dt > 0.0f)) {
+        s.SettleBoxes(false);
+        return;
+    }
     for (Rigidbody* b : s.bodies) {
         if (b->inWorld()) detail::PrepareBodyStep(*b, dt);
     }
     for (ConfigurableJoint* j : s.joints) j->PreStep(s, dt);
     for (WheelCollider* w : s.wheels) w->PreStep(s, dt);
-    s.world.stepSimulation(dt, 0, dt);
+    const int stepped = s.world.stepSimulation(dt, 0, dt);
+    s.SettleBoxes(stepped > 0);
     detail::FinishBodySteps(s.bodies);
     s.contacts.Gather(s.dispatcher);
 }

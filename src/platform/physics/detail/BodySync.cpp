@@ -12,6 +12,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/detail/BodyBox.h"
 #include "platform/physics/detail/BodyState.h"
 #include "platform/physics/detail/ColliderState.h"
 #include "platform/physics/detail/GlobalSettings.h"
@@ -166,6 +167,7 @@ void RebuildBody(Rigidbody& body, WorldState& world) {
     s.body->setInterpolationWorldTransform(pose);
     world.world.addRigidBody(s.body.get(), 1, -1);
     s.inWorld = true;
+    s.boxStale = false;
     s.shapeDirty = false;
     ++s.comRevision;
     RecordPose(body);
@@ -199,7 +201,10 @@ void MoveCenterOfMass(Rigidbody& body, glm::vec3 com) {
     if (!body.isKinematic()) b.setLinearVelocity(b.getLinearVelocity() + b.getAngularVelocity().cross(shift));
     s.com = com;
     ++s.comRevision;
-    if (WorldState* w = WorldOf(body)) w->world.updateSingleAabb(&b);
+    if (WorldState* w = WorldOf(body)) {
+        w->world.updateSingleAabb(&b);
+        s.boxStale = false;
+    }
 }
 
 Pose BodyObjectPose(const Rigidbody& body) {
@@ -212,7 +217,7 @@ void PlaceBody(Rigidbody& body, const Pose& objectPose, bool teleport) {
     const btTransform t = (objectPose * ComOffset(s.com)).ToBt();
     s.body->setWorldTransform(t);
     if (teleport) s.body->setInterpolationWorldTransform(t);
-    if (WorldState* w = WorldOf(body); w && s.inWorld) w->world.updateSingleAabb(s.body.get());
+    if (WorldState* w = WorldOf(body); w && s.inWorld) s.boxStale = PlaceBodyBox(*w, *s.body);
 }
 
 void RecordPose(Rigidbody& body) {

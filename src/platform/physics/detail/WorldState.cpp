@@ -172,6 +172,7 @@ void WorldState::Withdraw(Rigidbody& body) {
     }
     if (s.inWorld) world.removeRigidBody(s.body.get());
     s.inWorld = false;
+    s.boxStale = false;
     s.children.clear();
     s.shapeDirty = true;
     dirty = true;
@@ -258,6 +259,16 @@ void WorldState::SyncColliderPose(Collider& c) {
     world.updateSingleAabb(s.object.get());
 }
 
+void WorldState::SettleBoxes(bool stepped) {
+    for (Rigidbody* b : bodies) {
+        BodyState& s = b->state();
+        if (!s.boxStale) continue;
+        // A step set the boxes of every active body; without one they are set here.
+        if (!stepped || !s.body->isActive()) world.updateSingleAabb(s.body.get());
+        s.boxStale = false;
+    }
+}
+
 void WorldState::ApplyGlobalSettings() {
     const GlobalSettings& g = Settings();
     if (g.gravity != gravity) {
@@ -285,6 +296,7 @@ void WorldState::RefilterAll() {
         if (!s.inWorld) continue;
         world.removeRigidBody(s.body.get());
         world.addRigidBody(s.body.get(), 1, -1);
+        s.boxStale = false;
         ConfigureBody(*b);
     }
 }
