@@ -1,7 +1,7 @@
 #include "platform/ui/EventSystem.h"
 
+#include <algorithm>
 #include <map>
-#include <set>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -27,7 +27,7 @@ struct PointerState {
 
 struct State {
     std::map<int, PointerState> pointers;
-    std::set<int> over;
+    std::vector<int> over;  // pointers over UI; a few at most, refreshed each frame without allocating
 };
 
 State& S() {
@@ -151,18 +151,23 @@ bool EventSystem::IsCovered(const GameObject& target, glm::vec2 position) {
 }
 
 bool EventSystem::IsPointerOverGameObject() { return IsPointerOverGameObject(kMousePointer); }
-bool EventSystem::IsPointerOverGameObject(int pointerId) { return S().over.count(pointerId) > 0; }
+bool EventSystem::IsPointerOverGameObject(int pointerId) {
+    return std::find(S().over.begin(), S().over.end(), pointerId) != S().over.end();
+}
 
 void EventSystem::RefreshPointerOver() {
     State& s = S();
     s.over.clear();
-    if (Input::mousePresent() && Raycast(Input::mousePosition())) s.over.insert(kMousePointer);
+    auto add = [&s](int id) {
+        if (std::find(s.over.begin(), s.over.end(), id) == s.over.end()) s.over.push_back(id);
+    };
+    if (Input::mousePresent() && Raycast(Input::mousePosition())) add(kMousePointer);
     for (int i = 0; i < Input::touchCount(); ++i) {
         Touch t = Input::GetTouch(i);
-        if (Raycast(t.position)) s.over.insert(t.fingerId);
+        if (Raycast(t.position)) add(t.fingerId);
     }
     for (const auto& [id, p] : s.pointers) {
-        if (p.hit) s.over.insert(id);
+        if (p.hit) add(id);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/JoystickKeyBinding.h"
 #include "platform/ui/UiKeyBinding.h"
+#include "platform/ui/UiRegistry.h"
 
 namespace engine {
 namespace {
@@ -57,8 +58,8 @@ void UiModule::ProcessInput() {
     ApplyLayouts();
     ProcessMouse();
     ProcessTouches();
-    for (UiKeyBinding* binding : UiKeyBinding::ActiveBindings()) binding->Poll();
-    for (JoystickKeyBinding* binding : JoystickKeyBinding::ActiveBindings()) binding->Poll();
+    UiRegistry<UiKeyBinding>::ForEachLive([](UiKeyBinding* binding) { binding->Poll(); });
+    UiRegistry<JoystickKeyBinding>::ForEachLive([](JoystickKeyBinding* binding) { binding->Poll(); });
     EventSystem::RefreshPointerOver();
 }
 

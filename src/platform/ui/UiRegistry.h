@@ -21,14 +21,42 @@ public:
     // Copies, so callers may enable and disable widgets while walking the list.
     static std::vector<T*> Live() {
         std::vector<T*> out;
+        Fill(out);
+        return out;
+    }
+    // Calls fn on each of Live(), taken before the first call, in a list kept for the next walk
+    // (the UI walks some registries every frame). A walk started inside another gets its own.
+    template <class Fn>
+    static void ForEachLive(Fn&& fn) {
+        std::vector<T*> nested;
+        std::vector<T*>& list = Walking() ? nested : Kept();
+        Fill(list);
+        struct Walk {
+            bool outer;
+            ~Walk() {
+                if (outer) Walking() = false;
+            }
+        } walk{!Walking()};
+        Walking() = true;
+        for (T* t : list) fn(t);
+    }
+
+private:
+    static void Fill(std::vector<T*>& out) {
+        out.clear();
         out.reserve(Items().size());
         for (const Ref<T>& r : Items()) {
             if (T* t = r.get(); t && !t->IsDestroying()) out.push_back(t);
         }
-        return out;
     }
-
-private:
+    static std::vector<T*>& Kept() {
+        static std::vector<T*> kept;
+        return kept;
+    }
+    static bool& Walking() {
+        static bool walking = false;
+        return walking;
+    }
     static std::vector<Ref<T>>& Items() {
         static std::vector<Ref<T>> items;
         return items;
