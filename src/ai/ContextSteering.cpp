@@ -6,7 +6,6 @@
 
 #include "ai/AiMath.h"
 #include "platform/math/Rotation.h"
-#include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 
 namespace OrvaneVehicleAi {
@@ -15,8 +14,8 @@ namespace {
 
 constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
 constexpr float kInertiaSpeed = 0.1f;  // Below this speed the velocity adds no interest (m/s)
-constexpr float kBoundsMargin = 0.05f;  // Slack on a nearby collider's box against rounding (m)
-constexpr std::size_t kMaxNearby = 32;  // Nearby colliders kept; more and every cast is made
+constexpr float kBoundsMargin = 0.05f;  // Slack on the swept box and the boxes found against rounding (m)
+constexpr std::size_t kMaxNearby = 32;  // Nearby objects kept; more and every cast is made
 
 bool IsZero(glm::vec3 v) { return glm::dot(v, v) < 1e-5f * 1e-5f; }
 
@@ -53,28 +52,28 @@ void ContextSteering::CastBox::Cover(glm::vec3 direction, float length, float ra
 }
 
 void ContextSteering::GatherNearby(const CastBox& sweep, int layers) {
-    nearby_.clear();
+    nearbyCount_ = 0;
     nearbyComplete_ = true;
     if (layers == 0 || !sweep.any) return;
-    // The sphere around the box, with slack against rounding.
-    const glm::vec3 centre = (sweep.lo + sweep.hi) * 0.5f;
-    const float radius = glm::length(sweep.hi - sweep.lo) * 0.5f + kBoundsMargin;
-    if (!(radius > 0.0f)) return;
-    const int found = engine::Physics::OverlapSphereNonAlloc(centre, radius, nearbyColliders_, layers,
-                                                             engine::QueryTriggerInteraction::UseGlobal, vehicleTransform.get());
-    nearbyComplete_ = static_cast<std::size_t>(found) < nearbyColliders_.size();
-    for (int i = 0; i < found; ++i) {
-        const engine::Collider* c = nearbyColliders_[static_cast<std::size_t>(i)];
-        const engine::Bounds b = c->bounds();
-        nearby_.push_back({b.min() - kBoundsMargin, b.max() + kBoundsMargin, 1 << c->gameObject().layer});
+    // The box itself, with slack against rounding: every cast lies in it.
+    const glm::vec3 slack(kBoundsMargin);
+    const auto found = static_cast<std::size_t>(engine::Physics::OverlapQueryBoxesNonAlloc(
+        engine::Bounds::FromMinMax(sweep.lo - slack, sweep.hi + slack), nearby_, layers,
+        engine::QueryTriggerInteraction::UseGlobal, vehicleTransform.get()));
+    nearbyComplete_ = found < nearby_.size();
+    nearbyCount_ = found;
+    for (std::size_t i = 0; i < found; ++i) {
+        nearby_[i].min -= slack;
+        nearby_[i].max += slack;
     }
 }
 
 bool ContextSteering::MayHit(glm::vec3 from, float radius, glm::vec3 dir, float length, int layers) const {
     if (!nearbyComplete_) return true;
     const glm::vec3 grow(radius);
-    return std::any_of(nearby_.begin(), nearby_.end(), [&](const Nearby& n) {
-        return (n.layerBit & layers) != 0 && SegmentCrossesBox(from, dir, length, n.lo - grow, n.hi + grow);
+    const auto mask = static_cast<std::uint32_t>(layers);
+    return std::any_of(nearby_.begin(), nearby_.begin() + static_cast<std::ptrdiff_t>(nearbyCount_), [&](const engine::QueryBox& n) {
+        return (n.layers & mask) != 0 && SegmentCrossesBox(from, dir, length, n.min - grow, n.max + grow);
     });
 }
 
@@ -149,8 +148,7 @@ void ContextSteering::InitializeDirections() {
     const auto n = static_cast<std::size_t>(directions);
     for (auto* list : {&interest, &danger_obstacle, &danger_otherVehicle, &scores, &new_raylengths}) list->assign(n, 0.0f);
     for (auto* list : {&directionVectors, &obstaclePositions, &otherVehiclePositions}) list->assign(n, glm::vec3(0.0f));
-    nearbyColliders_.assign(kMaxNearby, nullptr);
-    nearby_.reserve(kMaxNearby);
+    nearby_.assign(kMaxNearby, engine::QueryBox{});
     byInterest_.reserve(n);
     castMade_.reserve(n);
     const glm::vec3 forward = vehicleTransform->forward();

@@ -13,11 +13,8 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
 #include "platform/math/AnimationCurve.h"
+#include "platform/physics/QueryBox.h"
 #include "platform/physics/RaycastHit.h"
-
-namespace engine {
-class Collider;
-}
 
 namespace OrvaneVehicleAi {
 
@@ -67,13 +64,6 @@ public:
     void OnEnable() override { InitializeDirections(); }
 
 private:
-    // A collider within reach of this evaluation's casts: its box and its layer's bit.
-    struct Nearby {
-        glm::vec3 lo{0.0f};
-        glm::vec3 hi{0.0f};
-        int layerBit = 0;
-    };
-
     // Full half-size ahead, a quarter of the size sideways and behind (m).
     float CastRadius(glm::vec3 direction, glm::vec3 forward) const {
         return vehicleRadius * std::clamp(glm::dot(direction, forward), 0.5f, 1.0f) * 0.5f;
@@ -89,7 +79,7 @@ private:
         bool any = false;  // Some cast is swept
     };
 
-    // What on `layers` lies in reach of the swept box, the vehicle's own colliders left out.
+    // The culling boxes of what on `layers` lies in the swept box, the vehicle's own colliders left out.
     void GatherNearby(const CastBox& sweep, int layers);
     // Whether a cast could meet anything gathered; true when the gathering was cut short.
     bool MayHit(glm::vec3 from, float radius, glm::vec3 direction, float length, int layers) const;
@@ -104,9 +94,9 @@ private:
     // The other-vehicle map with only the casts that decide what it is read for.
     void CastOtherVehiclesThatDecide(glm::vec3 p, glm::vec3 fwd);
 
-    std::vector<engine::Collider*> nearbyColliders_;  // Buffer of the look around, sized once
-    std::vector<Nearby> nearby_;
-    bool nearbyComplete_ = true;  // Every collider within reach was gathered
+    std::vector<engine::QueryBox> nearby_;  // The look around, sized once, grown by a slack
+    std::size_t nearbyCount_ = 0;
+    bool nearbyComplete_ = true;  // Everything within reach was gathered
     std::vector<std::uint8_t> byInterest_;  // Direction indices (fewer than kMaxDirections), a line at most
     std::vector<unsigned char> castMade_;  // Per direction: its other-vehicle cast was made this evaluation
     std::size_t seenHint_ = 0;             // Direction of the most danger from a vehicle when last seen

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <tuple>
 #include <limits>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -248,6 +249,102 @@ TEST_F(SensorsTest, OtherVehicleOutcomeMatchesACastInEveryDirection) {
     }
     EXPECT_GT(seenCases, 10);
     EXPECT_GT(leftOut, 0) << "some casts that could not decide were left out";
+}
+
+// Over a seeded sweep of crowds (walls, vehicles standing, vehicles moving, few and more than
+// the look around keeps), headings, goals and speeds, an evaluation comes out as the plain one
+// that casts every direction: the same maps where it cast, the same best directions and flags.
+TEST_F(SensorsTest, ContextSteeringMatchesCastingEveryDirectionOverASeededSweep) {
+    AIVehicleController& d = Vehicle();
+    ContextSteering& cs = Context(d, 16);
+    cs.rayLength = 20.0f;
+    cs.vehicleRadius = 3.2f;
+    cs.otherVehiclesWeight = 2.0f;
+    cs.raylengthCurve = engine::AnimationCurve::FromPoints(
+        std::vector<std::pair<float, float>>{{-1.0f, 0.15f}, {0.5f, 0.3f}, {1.0f, 1.0f}}, engine::CurveTangents::Linear);
+    d.gameObject().AddComponent<engine::BoxCollider>()->SetSize({0.8f, 1.0f, 2.0f});  // its own body
+    std::mt19937 rng(2024);
+    std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+    std::vector<engine::Rigidbody*> moving;
+    for (int k = 0; k < 40; ++k) {
+        engine::GameObject& v = OtherVehicle({u(rng) * 40.0f, 0.0f, u(rng) * 40.0f});
+        if (k % 5 != 0) {
+            auto* body = v.AddComponent<engine::Rigidbody>();
+            body->SetIsKinematic(true);
+            moving.push_back(body);
+        }
+    }
+    for (int k = 0; k < 6; ++k) Wall({u(rng) * 20.0f, 0.0f, u(rng) * 20.0f}, {1.0f + std::abs(u(rng)) * 3.0f, 1.0f, 1.0f}, u(rng) * 90.0f);
+
+    int seen = 0;
+    int obstacles = 0;
+    for (int trial = 0; trial < 120; ++trial) {
+        SCOPED_TRACE(testing::Message() << "trial " << trial);
+        // The crowd packs in closer now and then, past what the look around keeps, or spreads out.
+        const float spread = trial % 5 == 0 ? 6.0f : (trial % 3 == 0 ? 90.0f : 25.0f);
+        for (engine::Rigidbody* b : moving) b->MovePosition({u(rng) * spread, 0.0f, u(rng) * spread});
+        d.transform().SetPositionAndRotation({u(rng) * 4.0f, 0.0f, u(rng) * 4.0f}, engine::Euler(0.0f, u(rng) * 180.0f, 0.0f));
+        cs.obstacleLayers = trial % 2 ? 1 : 0;
+        Tick();
+        const glm::vec3 goal = glm::normalize(glm::vec3(u(rng), 0.0f, u(rng)) + glm::vec3(0.0f, 0.0f, 1e-3f));
+        const glm::vec3 velocity = d.transform().forward() * (std::abs(u(rng)) * 20.0f) + glm::vec3(u(rng), 0.0f, u(rng));
+        const glm::vec3 move = d.transform().forward() * (trial % 3 == 0 ? -1.0f : 1.0f);
+        cs.GetBestDirection(goal, velocity, move);
+
+        const glm::vec3 p = d.transform().position();
+        auto cast = [&](float radius, glm::vec3 dir, float length, int layers, engine::RaycastHit& hit) {
+            return length > 0.0f && layers != 0 &&
+                   engine::Physics::SphereCast(p, radius, dir, hit, length, layers, engine::QueryTriggerInteraction::UseGlobal,
+                                               &d.transform());
+        };
+        float bestObstacle = std::numeric_limits<float>::lowest();
+        float bestVehicle = std::numeric_limits<float>::lowest();
+        std::size_t obstacleIndex = 0, vehicleIndex = 0;
+        bool anyObstacle = false, anyVehicle = false;
+        for (std::size_t i = 0; i < cs.directionVectors.size(); ++i) {
+            const glm::vec3 di = cs.directionVectors[i];
+            const float radius = cs.vehicleRadius * std::clamp(glm::dot(di, d.transform().forward()), 0.5f, 1.0f) * 0.5f;
+            const float length = cs.new_raylengths[i];
+            engine::RaycastHit hit;
+            const float obstacle = cast(radius, di, length, cs.obstacleLayers, hit) ? cs.obstacleWeight * (1.0f - hit.distance / length) : 0.0f;
+            if (obstacle > 0.0f) {
+                EXPECT_EQ(cs.obstaclePositions[i], hit.point) << "direction " << i;
+            }
+            const float vehicle = cast(radius, di, length, cs.otherVehicleLayers, hit) ? cs.otherVehiclesWeight * (1.0f - hit.distance / length) : 0.0f;
+            EXPECT_EQ(cs.danger_obstacle[i], obstacle) << "direction " << i;
+            if (cs.obstacleLayers != 0 || cs.danger_otherVehicle[i] != 0.0f) {
+                EXPECT_EQ(cs.danger_otherVehicle[i], vehicle) << "direction " << i;
+                if (vehicle > 0.0f) {
+                    EXPECT_EQ(cs.otherVehiclePositions[i], hit.point) << "direction " << i;
+                }
+            }
+            anyObstacle = anyObstacle || obstacle > 0.0f;
+            anyVehicle = anyVehicle || vehicle > 0.0f;
+            if (cs.interest[i] - obstacle > bestObstacle) {
+                bestObstacle = cs.interest[i] - obstacle;
+                obstacleIndex = i;
+            }
+            if (cs.interest[i] - vehicle > bestVehicle) {
+                bestVehicle = cs.interest[i] - vehicle;
+                vehicleIndex = i;
+            }
+        }
+        EXPECT_EQ(cs.obstacleInPath, anyObstacle);
+        EXPECT_EQ(cs.vehicleInPath, anyVehicle);
+        EXPECT_EQ(cs.bestDirection_obstacle, cs.directionVectors[obstacleIndex]);
+        EXPECT_EQ(cs.bestDirection_otherVehicle, cs.directionVectors[vehicleIndex]);
+        const float speed = glm::length(velocity);
+        engine::RaycastHit hit;
+        const bool close = cast(cs.vehicleRadius * 0.25f, move, cs.rayLength, cs.obstacleLayers, hit) && hit.distance < cs.obstacleCloseDistance;
+        EXPECT_EQ(cs.obstacleInCriticalPath_veryClose, close);
+        EXPECT_EQ(cs.obstacleInMoveDirection,
+                  cast(cs.vehicleRadius * 0.5f, move, cs.rayLength + speed * cs.lookAheadFactor, cs.obstacleLayers, hit));
+        seen += anyVehicle;
+        obstacles += anyObstacle;
+    }
+    EXPECT_GT(seen, 40);
+    EXPECT_LT(seen, 110);
+    EXPECT_GT(obstacles, 10) << seen;
 }
 
 TEST_F(SensorsTest, ContextSteeringSteersTowardTheBestDirection) {

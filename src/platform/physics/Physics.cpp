@@ -69,6 +69,11 @@ int Physics::OverlapSphereNonAlloc(glm::vec3 position, float radius, std::span<C
     return static_cast<int>(count);
 }
 
+int Physics::OverlapQueryBoxesNonAlloc(const Bounds& area, std::span<QueryBox> results, int layerMask,
+                                       QueryTriggerInteraction triggers, const Transform* ignoreRoot) {
+    return ActiveWorld().OverlapQueryBoxes(area.min(), area.max(), results, layerMask, triggers, ignoreRoot);
+}
+
 void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
     if (!ValidLayer(layer1) || !ValidLayer(layer2)) return;
     auto& rows = detail::Settings().collides;

@@ -6,7 +6,9 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/math/Bounds.h"
 #include "platform/math/Mathf.h"
+#include "platform/physics/QueryBox.h"
 #include "platform/physics/QueryTriggerInteraction.h"
 #include "platform/physics/RaycastHit.h"
 
@@ -60,6 +62,16 @@ public:
                                      int layerMask = AllLayers,
                                      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
                                      const Transform* ignoreRoot = nullptr);
+
+    // The culling boxes meeting `area` of the objects with colliders on layerMask, into `results`
+    // without allocating: how many were written, at most its size (a full buffer may have left
+    // some out). An object holds all of its colliders in its box, and the casts above visit only
+    // objects whose box their path meets, so a ray or sphere cast on those layers whose path,
+    // grown by its radius, meets none of these boxes hits nothing. Far cheaper than an overlap
+    // of the colliders themselves, for callers that only need to know what a cast cannot meet.
+    static int OverlapQueryBoxesNonAlloc(const Bounds& area, std::span<QueryBox> results, int layerMask = AllLayers,
+                                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
+                                         const Transform* ignoreRoot = nullptr);
 
     // Layer collision matrix, shared by all scenes; every pair collides at start.
     static void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);

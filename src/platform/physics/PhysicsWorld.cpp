@@ -139,6 +139,13 @@ void PhysicsWorld::OverlapSphere(glm::vec3 center, float radius, int layerMask, 
     detail::SphereOverlaps(*state_, center, std::max(radius, 1e-4f), MakeFilter(layerMask, triggers, ignoreRoot), onCollider);
 }
 
+int PhysicsWorld::OverlapQueryBoxes(glm::vec3 lo, glm::vec3 hi, std::span<QueryBox> results, int layerMask,
+                                    QueryTriggerInteraction triggers, const Transform* ignoreRoot) {
+    if (results.empty() || !(lo.x <= hi.x && lo.y <= hi.y && lo.z <= hi.z)) return 0;
+    state_->Sync();
+    return detail::QueryBoxesMeeting(*state_, lo, hi, MakeFilter(layerMask, triggers, ignoreRoot), results);
+}
+
 void PhysicsWorld::AddCollider(Collider& collider) {
     if (collider.world() == this) return;
     state_->colliders.push_back(&collider);

@@ -734,4 +734,29 @@ void SphereOverlaps(WorldState& world, glm::vec3 centre, float radius, const Que
     world.broadphase.aabbTest(at - reach, at + reach, walk);
 }
 
+int QueryBoxesMeeting(WorldState& world, glm::vec3 lo, glm::vec3 hi, const QueryFilter& filter, std::span<QueryBox> out) {
+    // The walk of Bullet's aabbTest, without its stack allocated per call or a callback per leaf.
+    const btDbvtVolume area = btDbvtVolume::FromMM(ToBt(lo), ToBt(hi));
+    thread_local std::vector<const btDbvtNode*> stack;
+    std::size_t count = 0;
+    for (const btDbvt& tree : world.broadphase.m_sets) {
+        stack.clear();
+        if (tree.m_root) stack.push_back(tree.m_root);
+        while (!stack.empty() && count < out.size()) {
+            const btDbvtNode* node = stack.back();
+            stack.pop_back();
+            if (!Intersect(node->volume, area)) continue;
+            if (node->isinternal()) {
+                stack.push_back(node->childs[0]);
+                stack.push_back(node->childs[1]);
+                continue;
+            }
+            const auto* object = static_cast<const btCollisionObject*>(static_cast<const btBroadphaseProxy*>(node->data)->m_clientObject);
+            if (!filter.AcceptsObject(object)) continue;
+            out[count++] = {ToGlm(node->volume.Mins()), ToGlm(node->volume.Maxs()), LinkOf(object)->layers};
+        }
+    }
+    return static_cast<int>(count);
+}
+
 }  // namespace engine::detail

@@ -3,9 +3,11 @@
 // can sit on different layers).
 #include <cstdint>
 #include <functional>
+#include <span>
 
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/physics/QueryBox.h"
 #include "platform/physics/detail/BulletMath.h"
 
 namespace engine {
@@ -76,5 +78,11 @@ void Overlaps(WorldState& world, btCollisionObject& probe, const QueryFilter& fi
 // come more than once) until it returns false. Boxes, spheres and capsules are tested outright.
 void SphereOverlaps(WorldState& world, glm::vec3 centre, float radius, const QueryFilter& filter,
                     const std::function<bool(Collider&)>& onCollider);
+
+// The broadphase boxes meeting the box from lo to hi of the accepted objects, into `out`; how
+// many were written (when as many as it holds, some may have been left out). These are the boxes
+// the casts' walks cull by, so a cast whose path, grown by its radius, meets none of them visits
+// no object.
+int QueryBoxesMeeting(WorldState& world, glm::vec3 lo, glm::vec3 hi, const QueryFilter& filter, std::span<QueryBox> out);
 
 }  // namespace engine::detail
