@@ -10,21 +10,8 @@ UiRect ScreenRect() {
     return {{0.0f, 0.0f}, {static_cast<float>(Input::screenWidth()), static_cast<float>(Input::screenHeight())}};
 }
 
-UiRect RectIn(const RectTransform& rect, float scale);
-
-// The rectangle this object is laid out in: the nearest RectTransform or canvas above it. Every
-// rectangle up to that canvas scales by the same canvas, so the scale is found once per chain.
-UiRect ParentRect(const GameObject& object, float scale) {
-    for (const Transform* t = object.transform().parent(); t; t = t->parent()) {
-        if (const Canvas* c = t->gameObject().GetComponent<Canvas>()) return c->pixelRect();
-        if (const RectTransform* r = t->gameObject().GetComponent<RectTransform>()) return RectIn(*r, scale);
-    }
-    return ScreenRect();
-}
-
-// The screen rectangle of a rect with no canvas of its own, `scale` being its canvas' scale.
-UiRect RectIn(const RectTransform& rect, float scale) {
-    UiRect parent = ParentRect(rect.gameObject(), scale);
+// Where `rect` sits in its parent's rectangle, `scale` being its canvas' scale.
+UiRect PlaceIn(const RectTransform& rect, const UiRect& parent, float scale) {
     glm::vec2 lo = parent.min + parent.size() * rect.anchorMin;
     glm::vec2 hi = parent.min + parent.size() * rect.anchorMax;
     glm::vec2 size = (hi - lo) + rect.sizeDelta * scale;
@@ -33,6 +20,24 @@ UiRect RectIn(const RectTransform& rect, float scale) {
     out.min = pivotPoint - size * rect.pivot;
     out.max = out.min + size;
     return out;
+}
+
+// The screen rectangle of a rect with no canvas of its own, laid out in the nearest RectTransform
+// or canvas above it, and so on up. The walk that finds the parents ends at the rect's canvas,
+// whose scale every rectangle below it uses: `scale` gets it (1 with no canvas).
+UiRect LayOut(const RectTransform& rect, float& scale) {
+    for (const Transform* t = rect.transform().parent(); t; t = t->parent()) {
+        if (const Canvas* c = t->gameObject().GetComponent<Canvas>()) {
+            scale = c->scaleFactor();
+            return PlaceIn(rect, c->pixelRect(), scale);
+        }
+        if (const RectTransform* r = t->gameObject().GetComponent<RectTransform>()) {
+            const UiRect parent = LayOut(*r, scale);
+            return PlaceIn(rect, parent, scale);
+        }
+    }
+    scale = 1.0f;
+    return PlaceIn(rect, ScreenRect(), scale);
 }
 
 }  // namespace
@@ -46,13 +51,20 @@ float RectTransform::scaleFactor() const {
 
 UiRect RectTransform::GetScreenRect() const {
     if (const Canvas* own = GetComponent<Canvas>()) return own->pixelRect();
-    return RectIn(*this, scaleFactor());
+    float scale = 1.0f;
+    return LayOut(*this, scale);
 }
 
 glm::vec2 RectTransform::rectSize() const {
-    float scale = scaleFactor();
+    float scale = 1.0f;
     const Canvas* own = GetComponent<Canvas>();
-    const UiRect rect = own ? own->pixelRect() : RectIn(*this, scale);
+    UiRect rect;
+    if (own) {
+        scale = own->scaleFactor();
+        rect = own->pixelRect();
+    } else {
+        rect = LayOut(*this, scale);
+    }
     return rect.size() / (scale > 0.0f ? scale : 1.0f);
 }
 

@@ -3,6 +3,7 @@
 #include "UiFixture.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GridLayoutGroup.h"
+#include "platform/math/RandomStream.h"
 #include "platform/ui/RectTransform.h"
 
 using namespace engine;
@@ -86,6 +87,82 @@ TEST_F(LayoutTest, GridPlacesActiveChildrenInRowsOfTheColumnCount) {
     layout->constraint = GridConstraint::FixedRowCount;
     layout->constraintCount = 3;
     EXPECT_EQ(layout->ColumnCount(), 2);
+}
+
+// The plain layout: the canvas scale found by its own walk up, then each parent rectangle
+// from the nearest RectTransform or canvas above, recursively.
+UiRect PlainRect(const RectTransform& rect);
+UiRect PlainParentRect(const GameObject& object) {
+    for (const Transform* t = object.transform().parent(); t; t = t->parent()) {
+        if (const Canvas* c = t->gameObject().GetComponent<Canvas>()) return c->pixelRect();
+        if (const RectTransform* r = t->gameObject().GetComponent<RectTransform>()) return PlainRect(*r);
+    }
+    return {{0.0f, 0.0f}, {static_cast<float>(Input::screenWidth()), static_cast<float>(Input::screenHeight())}};
+}
+UiRect PlainRect(const RectTransform& rect) {
+    if (const Canvas* own = rect.GetComponent<Canvas>()) return own->pixelRect();
+    const Canvas* canvas = rect.GetComponentInParent<Canvas>();
+    const float scale = canvas ? canvas->scaleFactor() : 1.0f;
+    const UiRect parent = PlainParentRect(rect.gameObject());
+    glm::vec2 lo = parent.min + parent.size() * rect.anchorMin;
+    glm::vec2 hi = parent.min + parent.size() * rect.anchorMax;
+    glm::vec2 size = (hi - lo) + rect.sizeDelta * scale;
+    glm::vec2 pivotPoint = lo + (hi - lo) * rect.pivot + rect.anchoredPosition * scale;
+    UiRect out;
+    out.min = pivotPoint - size * rect.pivot;
+    out.max = out.min + size;
+    return out;
+}
+glm::vec2 PlainSize(const RectTransform& rect) {
+    const Canvas* canvas = rect.GetComponentInParent<Canvas>();
+    const float scale = canvas ? canvas->scaleFactor() : 1.0f;
+    return PlainRect(rect).size() / (scale > 0.0f ? scale : 1.0f);
+}
+
+// Rects are laid out on one walk up that also finds their canvas: over random trees of rects,
+// plain objects, nested canvases and rects under no canvas at all, on random screens, every
+// rectangle and size must be the plain computation's, bit for bit.
+TEST_F(LayoutTest, OneWalkLayoutMatchesThePlainLayoutOverRandomTrees) {
+    RandomStream random;
+    random.InitState(11);
+    auto v2 = [&](float lo, float hi) { return glm::vec2(random.Range(lo, hi), random.Range(lo, hi)); };
+    int compared = 0;
+    for (int tree = 0; tree < 40; ++tree) {
+        Input::SetScreenSize(random.Range(320, 3841), random.Range(240, 2161));
+        GameObject* top = GameObject::Create("top");
+        std::vector<GameObject*> nodes = {top};
+        if (random.Range(0, 3) > 0) top->transform().SetParent(&root(), false);
+        for (int i = 0; i < 12; ++i) {
+            GameObject* o = GameObject::Create("node");
+            o->transform().SetParent(&nodes[static_cast<std::size_t>(random.Range(0, static_cast<int>(nodes.size())))]->transform(), false);
+            const int kind = random.Range(0, 10);
+            if (kind < 7) {
+                RectTransform& r = RectTransform::Of(*o);
+                r.anchorMin = v2(0.0f, 0.6f);
+                r.anchorMax = r.anchorMin + v2(0.0f, 0.4f);
+                r.pivot = v2(0.0f, 1.0f);
+                r.anchoredPosition = v2(-200.0f, 200.0f);
+                r.sizeDelta = v2(-50.0f, 300.0f);
+            } else if (kind < 9) {
+                auto* c = o->AddComponent<Canvas>();
+                c->referenceResolution = {random.Range(400.0f, 2500.0f), random.Range(300.0f, 1500.0f)};
+                c->matchWidthOrHeight = random.Range(0.0f, 1.0f);
+            }
+            nodes.push_back(o);
+        }
+        for (GameObject* o : nodes) {
+            const RectTransform* r = o->GetComponent<RectTransform>();
+            if (!r) continue;
+            const UiRect got = r->GetScreenRect(), want = PlainRect(*r);
+            EXPECT_EQ(got.min, want.min) << "tree " << tree;
+            EXPECT_EQ(got.max, want.max) << "tree " << tree;
+            EXPECT_EQ(r->rectSize(), PlainSize(*r)) << "tree " << tree;
+            ++compared;
+        }
+        engine.RequestDestroy(top);
+        Frame();
+    }
+    EXPECT_GT(compared, 200);
 }
 
 }  // namespace
