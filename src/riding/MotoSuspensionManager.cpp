@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/math/Rotation.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "riding/MotoController.h"
 
@@ -55,7 +56,8 @@ void MotoSuspensionManager::Update() {
         frontSuspensionMesh->transform().SetRotation(motoController->motoGeometry.handles->transform().rotation());
     if (spring && rSuspension) {
         float scaleY = 0.0f;
-        if (SpringScaleY(rSuspension->transform().eulerAngles().x, initialSpringScale.y, scaleY))
+        // The arm's pitch alone (eulerAngles().x to the bit): one arctangent instead of three.
+        if (SpringScaleY(engine::EulerPitch(rSuspension->transform().rotation()), initialSpringScale.y, scaleY))
             spring->transform().SetLocalScale({initialSpringScale.x, scaleY, initialSpringScale.z});
     }
 }

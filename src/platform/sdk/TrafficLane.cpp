@@ -13,7 +13,8 @@ TrafficLane::TrafficLane(std::vector<glm::vec3> points, bool loop) : points_(std
     if (loop_) points_.push_back(points_.front());
     for (std::size_t i = 0; i + 1 < points_.size(); ++i) {
         starts_.push_back(length_);
-        length_ += glm::distance(points_[i], points_[i + 1]);
+        lengths_.push_back(glm::distance(points_[i], points_[i + 1]));
+        length_ += lengths_.back();
         const glm::vec3 d = points_[i + 1] - points_[i];
         const float len = glm::length(d);
         directions_.push_back(len > 0.0f ? d / len : glm::vec3(0.0f, 0.0f, 1.0f));
@@ -36,7 +37,7 @@ int TrafficLane::Segment(float& distance) const {
 
 glm::vec3 TrafficLane::PointOn(int segment, float local) const {
     glm::vec3 a = points_[static_cast<std::size_t>(segment)], b = points_[static_cast<std::size_t>(segment) + 1];
-    float len = glm::distance(a, b);
+    float len = lengths_[static_cast<std::size_t>(segment)];
     return len > 0.0f ? a + (b - a) * (local / len) : a;
 }
 

@@ -38,6 +38,7 @@ private:
     std::vector<glm::vec3> points_;
     std::vector<float> starts_;  // distance at the start of each segment
     // Per segment, fixed with the points: cars ask for them every frame.
+    std::vector<float> lengths_;
     std::vector<glm::vec3> directions_;
     std::vector<glm::quat> headings_;  // LookRotation of each direction
     float length_ = 0.0f;

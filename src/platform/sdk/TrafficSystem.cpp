@@ -128,12 +128,11 @@ void TrafficSystem::Pose(TrafficCar& car) const {
     car.transform().SetPositionAndRotation(at.point, at.rotation);
 }
 
-float TrafficSystem::GapAhead(const TrafficCar& car) const {
+float TrafficSystem::GapAhead(const TrafficCar& car, const std::vector<TrafficCar*>& cars) const {
     const TrafficLane& lane = lanes_[static_cast<std::size_t>(car.lane)];
     float best = kNoCarAhead;
-    for (const auto& ref : cars_) {
-        const TrafficCar* other = ref.get();
-        if (!other || other == &car || other->lane != car.lane) continue;
+    for (const TrafficCar* other : cars) {
+        if (other == &car || other->lane != car.lane) continue;
         float gap = lane.Gap(car.distance, other->distance);
         if (gap > 0.0f) best = std::min(best, gap);
     }
@@ -144,10 +143,12 @@ void TrafficSystem::Update() {
     SpawnMissing();
     const float dt = Time::deltaTime();
     const glm::vec3 centre = Centre();
-    // Walked in place: nothing below adds or drops a car.
+    // Nothing below adds or drops a car, so the cars are looked up once for every gap.
+    moving_.clear();
     for (const auto& ref : cars_) {
-        TrafficCar* car = ref.get();
-        if (!car) continue;
+        if (TrafficCar* car = ref.get()) moving_.push_back(car);
+    }
+    for (TrafficCar* car : moving_) {
         if (car->lane < 0 || car->lane >= static_cast<int>(lanes_.size())) car->lane = 0;
         const TrafficLane& lane = lanes_[static_cast<std::size_t>(car->lane)];
         if (glm::distance(car->transform().position(), centre) > settings.keepRadius) {
@@ -156,7 +157,7 @@ void TrafficSystem::Update() {
             continue;
         }
         // Slow down in the last followGap before the car ahead; never close in on it.
-        float room = GapAhead(*car) - settings.carSize.z;
+        float room = GapAhead(*car, moving_) - settings.carSize.z;
         float wanted = car->cruiseSpeed * std::clamp(room / std::max(settings.followGap, 0.01f), 0.0f, 1.0f);
         float rate = wanted > car->speed ? settings.acceleration : settings.braking;
         car->speed += std::clamp(wanted - car->speed, -rate * dt, rate * dt);

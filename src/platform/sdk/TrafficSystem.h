@@ -54,10 +54,12 @@ private:
     void Place(TrafficCar& car);
     void Pose(TrafficCar& car) const;
     void AddBoxBody(GameObject& car, int index) const;
-    float GapAhead(const TrafficCar& car) const;
+    // To the nearest of `cars` ahead on the same lane.
+    float GapAhead(const TrafficCar& car, const std::vector<TrafficCar*>& cars) const;
 
     std::vector<TrafficLane> lanes_;
     std::vector<Ref<TrafficCar>> cars_;
+    std::vector<TrafficCar*> moving_;  // this frame's live cars (kept for its room)
     RandomStream random_;
 };
 

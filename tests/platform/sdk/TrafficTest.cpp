@@ -151,8 +151,8 @@ TEST(TrafficLaneTest, MeasuresAlongOpenAndLoopedPolylines) {
     EXPECT_FLOAT_EQ(open.Gap(8, 2), -6.0f);
 }
 
-// Directions and headings are kept per segment: they must be what the segment under the
-// distance gives when worked out afresh, bit for bit (cars are posed from them).
+// Lengths, directions and headings are kept per segment: they must be what the segment under
+// the distance gives when worked out afresh (the heading bit for bit: cars are posed from it).
 TEST(TrafficLaneTest, KeptSegmentHeadingsMatchTheSegmentUnderTheDistance) {
     const std::vector<glm::vec3> points = {{0, 0, 0}, {3, 0, 17}, {3, 0, 17}, {-20, 1, 25}, {-41, 0, -6}};
     for (bool loop : {false, true}) {
@@ -175,6 +175,7 @@ TEST(TrafficLaneTest, KeptSegmentHeadingsMatchTheSegmentUnderTheDistance) {
             EXPECT_EQ(lane.DirectionAt(d), direction) << d;
             EXPECT_EQ(at.rotation, LookRotation(direction)) << d;
             EXPECT_EQ(at.point, lane.PointAt(d)) << d;
+            EXPECT_LT(glm::distance(at.point, p[k] + step * (local / len)), 1e-3f) << d;
         }
     }
 }
