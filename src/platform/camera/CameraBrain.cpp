@@ -64,10 +64,12 @@ void CameraBrain::OnDisable() {
 }
 
 void CameraBrain::ActiveBrains(std::vector<CameraBrain*>& out) {
-    auto& brains = Registry();
-    std::erase_if(brains, [](const Ref<CameraBrain>& r) { return !r || r->IsDestroying(); });
+    // Read only: a brain being destroyed is passed over here and leaves the registry on disable.
     out.clear();
-    for (const auto& r : brains) out.push_back(r.get());
+    for (const auto& r : Registry()) {
+        CameraBrain* brain = r.get();
+        if (brain && !brain->IsDestroying()) out.push_back(brain);
+    }
 }
 
 }  // namespace engine

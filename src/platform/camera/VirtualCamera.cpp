@@ -65,10 +65,14 @@ void VirtualCamera::UpdateCameraState(float dt) {
         placed_ = placement(pivot, position_);
     }
 
-    glm::quat aim = transform().rotation();
-    if (const Transform* lookAt = LookAt.get()) {
-        glm::vec3 dir = lookAt->position() + lookAtOffset - placed_;
-        if (glm::dot(dir, dir) > 1e-10f) aim = LookRotation(glm::normalize(dir));
+    // The camera's own rotation only when there is nothing to aim at.
+    glm::quat aim;
+    const Transform* lookAt = LookAt.get();
+    const glm::vec3 dir = lookAt ? lookAt->position() + lookAtOffset - placed_ : glm::vec3(0.0f);
+    if (lookAt && glm::dot(dir, dir) > 1e-10f) {
+        aim = LookRotation(glm::normalize(dir));
+    } else {
+        aim = transform().rotation();
     }
     if (!stateValid_ || lookAtDamping <= 0.0f) {
         rotation_ = aim;
@@ -81,9 +85,10 @@ void VirtualCamera::UpdateCameraState(float dt) {
 
 VirtualCamera* VirtualCamera::Live() {
     VirtualCamera* best = nullptr;
-    for (const auto& r : LiveRegistry()) {  // read only: no copy of the list needed
+    // Read only, every step: cameras being destroyed are passed over, not erased here.
+    for (const auto& r : Registry()) {
         VirtualCamera* cam = r.get();
-        if (!cam->isActiveAndEnabled()) continue;
+        if (!cam || cam->IsDestroying() || !cam->isActiveAndEnabled()) continue;
         if (!best || cam->priority > best->priority ||
             (cam->priority == best->priority && cam->sequence_ > best->sequence_)) {
             best = cam;
