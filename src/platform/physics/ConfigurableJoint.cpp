@@ -138,11 +138,16 @@ void ComputeFrames(detail::JointState& s, const ConfigurableJoint& joint, Rigidb
         s.basisValid = true;
     }
     s.frameInOwner = {joint.anchor() * ownerTransform.lossyScale(), s.basis};
-    const Pose worldFrame = detail::ObjectPose(ownerTransform) * s.frameInOwner;
-    const Pose otherPose = other ? detail::ObjectPose(other->transform()) : Pose{};
-    const glm::vec3 otherScale = other ? other->transform().lossyScale() : glm::vec3(1.0f);
-    if (rotation) s.frameInOther.rotation = glm::inverse(otherPose.rotation) * worldFrame.rotation;
+    // A steered wheel re-bases its rotation alone every step: the positions are read only for an anchor.
+    if (rotation) {
+        const glm::quat worldFrameRotation = ownerTransform.rotation() * s.frameInOwner.rotation;
+        const glm::quat otherRotation = other ? other->transform().rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+        s.frameInOther.rotation = glm::inverse(otherRotation) * worldFrameRotation;
+    }
     if (anchor) {
+        const Pose worldFrame = detail::ObjectPose(ownerTransform) * s.frameInOwner;
+        const Pose otherPose = other ? detail::ObjectPose(other->transform()) : Pose{};
+        const glm::vec3 otherScale = other ? other->transform().lossyScale() : glm::vec3(1.0f);
         if (autoAnchor) {
             s.frameInOther.position = otherPose.Inverse().TransformPoint(worldFrame.position);
             connectedAnchor = SafeDivide(s.frameInOther.position, otherScale);
@@ -202,20 +207,26 @@ void ConfigurableJoint::PreStep(detail::WorldState&, float dt) {
     if (!s.constraint) return;
     btGeneric6DofSpring2Constraint& c = *s.constraint;
     Rigidbody& owner = *s.owner;
-    bool framesChanged = false;
+    bool ownerFrameChanged = false;
+    bool otherFrameChanged = false;
     if (s.rebaseRotation || s.rebaseAnchor) {
+        const Pose ownerFrame = s.frameInOwner;
         ComputeFrames(s, *this, owner, s.other, s.rebaseRotation, s.rebaseAnchor, autoConfigureConnectedAnchor,
                       connectedAnchor_);
         s.rebaseRotation = s.rebaseAnchor = false;
-        framesChanged = true;
+        // The owner's frame comes from the anchor, axes and scale, which a steered wheel keeps.
+        ownerFrameChanged = std::memcmp(&ownerFrame, &s.frameInOwner, sizeof ownerFrame) != 0;
+        otherFrameChanged = true;
     }
     const unsigned otherCom = s.other ? s.other->state().comRevision : 0;
-    if (framesChanged || s.ownerCom != owner.state().comRevision || s.otherCom != otherCom) {
+    if (ownerFrameChanged || s.ownerCom != owner.state().comRevision) {
         // Written in place: setFrames would also measure the joint, which Bullet does again in its
         // step, and a front wheel steered by game code gets new frames every step.
         c.getFrameOffsetA() = (ComOffset(&owner) * s.frameInOwner).ToBt();
-        c.getFrameOffsetB() = (ComOffset(s.other) * s.frameInOther).ToBt();
         s.ownerCom = owner.state().comRevision;
+    }
+    if (otherFrameChanged || s.otherCom != otherCom) {
+        c.getFrameOffsetB() = (ComOffset(s.other) * s.frameInOther).ToBt();
         s.otherCom = otherCom;
     }
 
