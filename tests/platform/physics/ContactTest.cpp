@@ -223,5 +223,37 @@ TEST_F(ContactTest, ContactsOfAChildColliderReachTheBodyObject) {
     EXPECT_EQ(log->Count("enter"), 1);
 }
 
+// Stays go out in the order of the pairs; a callback that ends a pair earlier in the list moves the
+// later ones, which must still reach their own objects with their own contacts.
+struct DisablesOnStay : Component {
+    Collider* target = nullptr;
+    void OnCollisionStay(const Collision&) override {
+        if (target) target->SetEnabled(false);
+        target = nullptr;
+    }
+};
+
+TEST_F(ContactTest, PairsAfterOneEndedByACallbackStillHearTheirOwnStay) {
+    Ground();
+    std::vector<Rigidbody*> boxes;
+    std::vector<ContactLog*> logs;
+    for (int i = 0; i < 4; ++i) {
+        boxes.push_back(&Box({3.0f * static_cast<float>(i), 0.5f, 0.0f}, static_cast<float>(1 << i)));
+        logs.push_back(boxes.back()->gameObject().AddComponent<ContactLog>());
+    }
+    Step(30);
+    for (ContactLog* log : logs) log->entries.clear();
+    boxes[0]->gameObject().AddComponent<DisablesOnStay>()->target = boxes[1]->GetComponent<BoxCollider>();
+    Step();
+    EXPECT_EQ(logs[0]->Count("stay"), 1);
+    EXPECT_TRUE(logs[1]->entries.empty());
+    for (int i : {2, 3}) {
+        ASSERT_EQ(logs[i]->Count("stay"), 1) << "box " << i;
+        const float weight = static_cast<float>(1 << i) * 9.81f * kStep;
+        EXPECT_EQ(logs[i]->entries[0].otherTag, "Ground");
+        EXPECT_NEAR(logs[i]->entries[0].impulse.y, weight, 0.05f * weight) << "box " << i;
+    }
+}
+
 }  // namespace
 }  // namespace engine::test

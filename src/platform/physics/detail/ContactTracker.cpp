@@ -74,6 +74,13 @@ ContactTracker::Pair* ContactTracker::Find(Pairs& pairs, Key key) {
     return it != pairs.end() && it->key == key ? &it->pair : nullptr;
 }
 
+ContactTracker::Pair* ContactTracker::FindNear(Pairs& pairs, Key key, std::size_t at) {
+    // Unless a callback ended a pair before it, the pair is where the events were made: one entry
+    // read instead of a search through the list.
+    if (at < pairs.size() && pairs[at].key == key) return &pairs[at].pair;
+    return Find(pairs, key);
+}
+
 void ContactTracker::Gather(btCollisionDispatcher& dispatcher) {
     for (Entry& e : contacts_) {
         e.pair.seen = false;
@@ -173,8 +180,9 @@ void ContactTracker::MakeEvents() {
                 events_.push_back({exit, it->key, ended_.size() - 1});
                 continue;
             }
-            if (it->pair.fresh) events_.push_back({enter, it->key});
-            else if (reportStay) events_.push_back({EventKind::Stay, it->key});
+            const auto at = static_cast<std::size_t>(kept - pairs.begin());
+            if (it->pair.fresh) events_.push_back({enter, it->key, 0, at});
+            else if (reportStay) events_.push_back({EventKind::Stay, it->key, 0, at});
             it->pair.fresh = false;
             if (kept != it) *kept = std::move(*it);
             ++kept;
@@ -205,7 +213,7 @@ void ContactTracker::Deliver() {
             // Look the pair up again for each side: the first side's callbacks may end it.
             const Pair* pair = gone ? &ended[e.ended] : nullptr;
             if (!gone) {
-                pair = Find(trigger ? overlaps_ : contacts_, e.key);
+                pair = FindNear(trigger ? overlaps_ : contacts_, e.key, e.at);
                 if (!pair) break;
             }
             if (!StillThere(pair->a) || !StillThere(pair->b)) break;

@@ -63,12 +63,15 @@ private:
     using Pairs = std::vector<Entry>;
     static Pair& FindOrAdd(Pairs& pairs, Key key);
     static Pair* Find(Pairs& pairs, Key key);
+    // The pair of `key`, looked for at `at` first.
+    static Pair* FindNear(Pairs& pairs, Key key, std::size_t at);
 
     enum class EventKind { Enter, Stay, Exit, TriggerEnter, TriggerExit };
     struct Event {
         EventKind kind;
         Key key;
         std::size_t ended = 0;  // exits only: the pair as it was, in ended_
+        std::size_t at = 0;     // others: where the pair was in its list (callbacks may move it)
     };
 
     void AddContact(Collider* c0, Rigidbody* b0, Collider* c1, Rigidbody* b1, const PointData& seenFrom0);
