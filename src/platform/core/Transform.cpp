@@ -22,6 +22,15 @@ Transform::Transform(GameObject& owner) : gameObject_(&owner) { Touched(); }
 void Transform::Touched() {
     changeSerial_ = ++changeClock;
     if (watched_) watchedChange = changeSerial_;
+    MarkStale();
+}
+
+void Transform::MarkStale() {
+    if ((stale_ & kAllStale) == kAllStale) return;  // and so is everything below it
+    stale_ |= kAllStale;
+    if (stale_ & kHasChildren) {
+        for (Transform* c : children_) c->MarkStale();
+    }
 }
 
 namespace {
@@ -46,49 +55,35 @@ glm::mat4 WithBottomRow(const glm::mat4x3& m) {
 }
 }  // namespace
 
-unsigned long long Transform::NewestChange() const {
-    unsigned long long newest = changeSerial_;
-    for (const Transform* t = parent_; t; t = t->parent_) newest = std::max(newest, t->changeSerial_);
-    return newest;
-}
-
-void Transform::RefreshWorld() const {
-    // Reads far outnumber changes: nothing moved anywhere since the cache was last known good,
-    // else no change up the chain since then, is all most reads find.
-    if (worldStamp_ == changeClock) return;
-    if (NewestChange() <= worldStamp_) {
-        worldStamp_ = changeClock;
-        return;
-    }
-    RefreshChain();
-}
-
-// Top of the chain first, so each transform recomputes from a parent already checked. Not inlined
-// into RefreshWorld, whose quick checks then need no registers saved.
-[[gnu::noinline]] unsigned long long Transform::RefreshChain() const {
-    const unsigned long long newest = parent_ ? std::max(parent_->RefreshChain(), changeSerial_) : changeSerial_;
-    if (newest > worldStamp_) ComputeWorld();
-    worldStamp_ = changeClock;
-    return newest;
-}
-
-void Transform::ComputeWorld() const {
+// Top of the stale part of the chain first, so each transform recomputes from a fresh parent. Not
+// inlined into RefreshWorld, whose quick test then needs no registers saved.
+void Transform::RecomputeWorld() const {
     const glm::mat4 local = Compose(localPosition_, localRotation_, localScale_);
     if (parent_) {
+        parent_->RefreshWorld();
         // The top three rows of a product only read the top three rows of its left side.
         localToWorld_ = parent_->localToWorld_ * local;
-        worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+        if (stale_ & kRotationStale) worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
     } else {
         localToWorld_ = glm::mat4x3(local);
         worldRotation_ = localRotation_;
     }
+    stale_ &= static_cast<unsigned char>(~(kWorldStale | kRotationStale));
 }
 
-// Kept apart: far fewer callers map into local space than out of it. Good while computed from the
-// chain as it stands, as the world cache.
+void Transform::RecomputeRotation() const {
+    if (parent_) {
+        parent_->RefreshRotation();
+        worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+    } else {
+        worldRotation_ = localRotation_;
+    }
+    stale_ &= static_cast<unsigned char>(~kRotationStale);
+}
+
+// Kept apart: far fewer callers map into local space than out of it.
 void Transform::RefreshInverse() const {
-    const unsigned long long newest = NewestChange();
-    if (inverseStamp_ == newest) return;
+    if (!(stale_ & kInverseStale)) return;
     const glm::mat4 local = ComposeInverse(localPosition_, localRotation_, localScale_);
     if (parent_) {
         parent_->RefreshInverse();
@@ -96,7 +91,7 @@ void Transform::RefreshInverse() const {
     } else {
         worldToLocal_ = glm::mat4x3(local);
     }
-    inverseStamp_ = newest;
+    stale_ &= static_cast<unsigned char>(~kInverseStale);
 }
 
 void Transform::SetLocalPosition(glm::vec3 p) {
@@ -126,7 +121,7 @@ glm::vec3 Transform::position() const {
 }
 
 glm::quat Transform::rotation() const {
-    RefreshWorld();
+    RefreshRotation();
     return worldRotation_;
 }
 
@@ -220,6 +215,7 @@ void Transform::LookAt(glm::vec3 target, glm::vec3 worldUp) {
 void Transform::DetachFromParent() {
     if (!parent_) return;
     std::erase(parent_->children_, this);
+    if (parent_->children_.empty()) parent_->stale_ &= static_cast<unsigned char>(~kHasChildren);
     parent_ = nullptr;
     Touched();
 }
@@ -231,7 +227,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     glm::quat worldRot = rotation();
     DetachFromParent();
     parent_ = newParent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) {
+        parent_->children_.push_back(this);
+        parent_->stale_ |= kHasChildren;
+    }
     Touched();
     if (worldPositionStays) SetPositionAndRotation(worldPos, worldRot);
     gameObject_->OnParentChanged();
