@@ -88,7 +88,7 @@ VirtualCamera* VirtualCamera::Live() {
     // Read only, every step: cameras being destroyed are passed over, not erased here.
     for (const auto& r : Registry()) {
         VirtualCamera* cam = r.get();
-        if (!cam || cam->IsDestroying() || !cam->isActiveAndEnabled()) continue;
+        if (!cam || !cam->isActiveAndEnabled()) continue;  // false while being destroyed
         if (!best || cam->priority > best->priority ||
             (cam->priority == best->priority && cam->sequence_ > best->sequence_)) {
             best = cam;

@@ -7,6 +7,7 @@
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/math/Rotation.h"
 
 using namespace engine;
 
@@ -155,6 +156,46 @@ TEST_F(CameraBrainTest, CameraWithoutFollowStaysWhereItsObjectIs) {
     EXPECT_NEAR(p.x, 7.0f, 1e-5f);
     EXPECT_NEAR(p.y, 1.5f, 1e-5f);
     EXPECT_NEAR(p.z, 0.2f, 1e-5f);
+}
+
+TEST_F(CameraBrainTest, CamerasAndBrainsBeingDestroyedAreLeftOutFromTheMomentTheyAreDestroyed) {
+    VirtualCamera* chase = MakeCamera("Chase", 10);
+    chase->followOffset = {0, 2, -5};
+    VirtualCamera* side = MakeCamera("Side", 20);
+    side->followOffset = {6, 1, 0};
+    Frame();
+    ASSERT_EQ(VirtualCamera::Live(), side);
+
+    engine.RequestDestroy(side);
+    EXPECT_EQ(VirtualCamera::Live(), chase) << "a camera being destroyed is never live, even within its last frame";
+    Frame();
+    EXPECT_EQ(brain->activeVirtualCamera(), chase);
+    EXPECT_EQ(CameraPosition(), glm::vec3(0, 2, -5));
+    Frame();  // gone by now
+    EXPECT_EQ(VirtualCamera::Live(), chase);
+    EXPECT_EQ(VirtualCamera::AllCameras().size(), 1u);
+
+    engine.RequestDestroy(brain);
+    bike->transform().SetPosition({3, 0, 0});
+    Frame();
+    EXPECT_EQ(CameraPosition(), glm::vec3(0, 2, -5)) << "a brain being destroyed no longer moves the camera";
+    Frame();
+    EXPECT_EQ(CameraPosition(), glm::vec3(0, 2, -5));
+}
+
+TEST_F(CameraBrainTest, ACameraStandingOnWhatItLooksAtKeepsItsOwnRotation) {
+    VirtualCamera* cam = MakeCamera("Cam", 10);
+    cam->followOffset = glm::vec3(0.0f);
+    cam->damping = glm::vec3(0.0f);
+    const glm::quat own = Euler(10.0f, 40.0f, 0.0f);
+    cam->transform().SetRotation(own);
+    Frame();
+    const glm::quat q = mainCamera->transform().rotation();
+    EXPECT_NEAR(std::abs(glm::dot(q, own)), 1.0f, 1e-6f) << "nothing to aim at: the camera's own rotation";
+
+    cam->followOffset = {0, 0, -4};  // now there is: it turns to face the bike along +z
+    Frame();
+    EXPECT_NEAR(glm::dot(mainCamera->transform().forward(), glm::vec3(0, 0, 1)), 1.0f, 1e-5f);
 }
 
 }  // namespace
