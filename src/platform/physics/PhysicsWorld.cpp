@@ -76,7 +76,7 @@ void PhysicsWorld::Step(float dt) {
     s.ScanForChanges();
     SyncTransforms();
     if (!(dt > 0.0f)) {
-        s.SettleBoxes(false);
+        s.SettleBoxes();
         return;
     }
     for (Rigidbody* b : s.bodies) {
@@ -84,8 +84,8 @@ void PhysicsWorld::Step(float dt) {
     }
     for (ConfigurableJoint* j : s.joints) j->PreStep(s, dt);
     for (WheelCollider* w : s.wheels) w->PreStep(s, dt);
-    const int stepped = s.world.stepSimulation(dt, 0, dt);
-    s.SettleBoxes(stepped > 0);
+    // A step of next to no length does not step at all, nor set any box.
+    if (s.world.stepSimulation(dt, 0, dt) == 0) s.SettleBoxes();
     detail::FinishBodySteps(s.bodies);
     s.contacts.Gather(s.dispatcher);
 }

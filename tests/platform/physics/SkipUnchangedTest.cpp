@@ -233,6 +233,12 @@ const Case kCases[] = {
      }},
     {"ForkHeavier", At(kChangeAt, [](Rig& r) { r.fork->SetMass(6.0f); })},
     {"FrameLighter", At(kChangeAt, [](Rig& r) { r.frame->SetMass(5.0f); })},
+    {"FrameDragAddedAndWheelDragDropped",
+     At(kChangeAt,
+        [](Rig& r) {
+            r.frame->SetDrag(3.0f);
+            r.wheel->SetAngularDrag(0.0f);
+        })},
     {"WheelDriveStiffAndBack",
      [](Rig& r, int step) {
          if (step == kChangeAt) r.wheelJoint->angularXDrive = {5000.0f, 50.0f};

@@ -32,6 +32,7 @@ struct BodyState {
     bool inWorld = false;
     bool writeBack = false;  // kinematic body moved by MovePosition this step
     bool boxStale = false;   // the proxy's copy of the box waits for the step (PlaceBodyBox)
+    bool childrenBelow = false;  // some collider hangs below the body's object, not on it
     unsigned comRevision = 0;  // bumped when com moves; joints re-place their frames
     glm::vec3 com{0.0f};       // centre of mass in the object's local axes (m)
 

@@ -141,11 +141,13 @@ void RebuildBody(Rigidbody& body, WorldState& world) {
     const Pose objectPose = ObjectPose(body.transform());
     const Pose inverse = objectPose.Inverse();
     std::uint32_t layers = 0;
+    s.childrenBelow = false;
     for (Collider* c : s.children) {
         ColliderState& cs = c->state();
         cs.relative = inverse * ColliderPose(*c);
         cs.stamp = ChainStamp(c->transform(), &body.transform());
         layers |= LayerBit(cs.layer);
+        s.childrenBelow = s.childrenBelow || &c->transform() != &body.transform();
     }
     if (!s.customCom) s.com = Centroid(s);
     s.inertiaPerKg = InertiaPerKg(s, s.com);
@@ -245,7 +247,8 @@ void SyncBodyPose(Rigidbody& body, WorldState& world) {
         s.lastPose = now;
         s.lastScale = scale;
     }
-    if (!s.shapeDirty) SyncChildren(body, world);
+    // A collider on the body's own object cannot move within it.
+    if (!s.shapeDirty && s.childrenBelow) SyncChildren(body, world);
     if (s.shapeDirty) world.dirty = true;
 
     if (s.movePosition || s.moveRotation) {
@@ -278,8 +281,9 @@ void PrepareBodyStep(Rigidbody& body, float dt) {
         d.angular = bulletDamping(inputs[1]);
         std::memcpy(d.inputs, inputs, sizeof inputs);
         d.valid = true;
+        // Only this sets the Bullet body's damping, which it keeps for the body's life.
+        b.setDamping(d.linear, d.angular);
     }
-    b.setDamping(d.linear, d.angular);
 }
 
 void FinishBodySteps(const std::vector<Rigidbody*>& bodies) {
@@ -289,6 +293,11 @@ void FinishBodySteps(const std::vector<Rigidbody*>& bodies) {
         BodyState& s = body->state();
         if (!s.inWorld) continue;
         btRigidBody& b = *s.body;
+        if (s.boxStale) {
+            // The step set the box of every active body.
+            if (!b.isActive()) WorldOf(*body)->world.updateSingleAabb(&b);
+            s.boxStale = false;
+        }
         const float cap = body->maxAngularVelocity();
         if (!body->isKinematic() && !std::isinf(cap)) {  // unlimited by default: no speed to work out
             const float speed = b.getAngularVelocity().length();

@@ -32,7 +32,8 @@ void RecordPose(Rigidbody& body);
 void SyncBodyPose(Rigidbody& body, WorldState& world);
 // Before a step: drag for this step length and the velocity contacts compare against.
 void PrepareBodyStep(Rigidbody& body, float dt);
-// After a step: the angular speed cap, then the poses written to the transforms, parents first.
+// After a step: the boxes left for the step settled, the angular speed cap, then the poses
+// written to the transforms, parents first.
 void FinishBodySteps(const std::vector<Rigidbody*>& bodies);
 
 }  // namespace engine::detail

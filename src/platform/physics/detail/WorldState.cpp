@@ -259,12 +259,11 @@ void WorldState::SyncColliderPose(Collider& c) {
     world.updateSingleAabb(s.object.get());
 }
 
-void WorldState::SettleBoxes(bool stepped) {
+void WorldState::SettleBoxes() {
     for (Rigidbody* b : bodies) {
         BodyState& s = b->state();
         if (!s.boxStale) continue;
-        // A step set the boxes of every active body; without one they are set here.
-        if (!stepped || !s.body->isActive()) world.updateSingleAabb(s.body.get());
+        world.updateSingleAabb(s.body.get());
         s.boxStale = false;
     }
 }

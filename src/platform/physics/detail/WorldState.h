@@ -58,8 +58,9 @@ struct WorldState {
     // Applies poses that game code changed since the last step.
     void SyncPoses();
     void SyncColliderPose(Collider& c);
-    // After Bullet's step (or in place of one): no body's proxy keeps a stale copy of its box.
-    void SettleBoxes(bool stepped);
+    // In place of a step: no body's proxy keeps a stale copy of its box (FinishBodySteps settles
+    // them after one).
+    void SettleBoxes();
     // Gravity and layer-matrix changes made through Physics.
     void ApplyGlobalSettings();
 
