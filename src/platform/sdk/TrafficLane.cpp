@@ -24,8 +24,7 @@ TrafficLane::TrafficLane(std::vector<glm::vec3> points, bool loop) : points_(std
 
 int TrafficLane::Segment(float& distance) const {
     if (loop_ && length_ > 0.0f) {
-        distance = std::fmod(distance, length_);
-        if (distance < 0.0f) distance += length_;
+        distance = Wrap(distance);
     } else {
         distance = std::clamp(distance, 0.0f, length_);
     }
@@ -69,12 +68,16 @@ float TrafficLane::NearestDistance(glm::vec3 p) const {
     return best;
 }
 
+float TrafficLane::Wrap(float d) const {
+    // fmod gives d itself when |d| < length (it is exact): the division is needed only beyond.
+    if (!(d > -length_ && d < length_)) d = std::fmod(d, length_);
+    if (d < 0.0f) d += length_;
+    return d;
+}
+
 float TrafficLane::Gap(float from, float to) const {
     float gap = to - from;
-    if (loop_ && length_ > 0.0f) {
-        gap = std::fmod(gap, length_);
-        if (gap < 0.0f) gap += length_;
-    }
+    if (loop_ && length_ > 0.0f) gap = Wrap(gap);
     return gap;
 }
 

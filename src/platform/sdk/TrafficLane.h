@@ -33,6 +33,7 @@ public:
 
 private:
     int Segment(float& distance) const;  // segment index; distance made local to it
+    float Wrap(float d) const;           // into [0, length) round a loop, as fmod would
     glm::vec3 PointOn(int segment, float local) const;
 
     std::vector<glm::vec3> points_;

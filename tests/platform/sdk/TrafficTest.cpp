@@ -180,4 +180,28 @@ TEST(TrafficLaneTest, KeptSegmentHeadingsMatchTheSegmentUnderTheDistance) {
     }
 }
 
+// Wrapping round a loop skips fmod where it would give its input back: the gaps must be the
+// plain fmod's, bit for bit, on both sides of every multiple of the length.
+TEST(TrafficLaneTest, GapsRoundALoopAreThePlainRemainder) {
+    TrafficLane ring({{0, 0, 0}, {0, 0, 13.3f}, {7.1f, 0, 13.3f}, {7.1f, 0, 0}}, true);
+    const float length = ring.length();
+    auto plain = [length](float from, float to) {
+        float gap = std::fmod(to - from, length);
+        return gap < 0.0f ? gap + length : gap;
+    };
+    RandomStream random;
+    random.InitState(3);
+    std::vector<float> gaps = {0.0f, -0.0f, length, -length, std::nextafter(length, 0.0f), -std::nextafter(length, 0.0f),
+                               2.0f * length, 1e-7f, -1e-7f};
+    for (int i = 0; i < 400; ++i) gaps.push_back(random.Range(-3.0f * length, 3.0f * length));
+    for (float gap : gaps) {
+        for (float from : {0.0f, 5.5f, 1000.25f}) {
+            const float to = from + gap;
+            const float got = ring.Gap(from, to), want = plain(from, to);
+            EXPECT_EQ(std::signbit(got), std::signbit(want)) << from << " " << to;
+            EXPECT_EQ(got, want) << from << " " << to;
+        }
+    }
+}
+
 }  // namespace
