@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
@@ -14,6 +15,8 @@
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/detail/Queries.h"
+#include "platform/physics/detail/WorldState.h"
 
 namespace engine::test {
 namespace {
@@ -173,6 +176,63 @@ TEST_F(QueryTest, ExactSphereCastMeetsWhatBulletsSweepMeets) {
         EXPECT_GT(glm::dot(exact.normal, bullet.normal), 0.99f);
     }
     EXPECT_GT(hits, 150);
+}
+
+// Bullet's sweep of a sphere starting deep in a collider finds it touching at the start, which
+// is left out, or moving away: such colliders are settled without it. Over a seeded sweep of
+// spheres starting in, beside and away from turned boxes, spheres, capsules, a body of two
+// colliders and a mesh, every cast answers exactly as with each of them left to Bullet.
+TEST_F(QueryTest, SphereSweepsSettleDeepStartsAsBulletDoes) {
+    Ground();
+    std::mt19937 rng(31);
+    std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+    for (int i = 0; i < 18; ++i) {
+        GameObject& o = Object("Shape", {u(rng) * 6.0f, 0.5f + std::abs(u(rng)) * 1.5f, u(rng) * 6.0f});
+        o.transform().SetRotation(Euler(u(rng) * 30.0f, u(rng) * 180.0f, u(rng) * 30.0f));
+        AddShape(o, i % 3);
+        if (i % 4 == 0) o.AddComponent<Rigidbody>()->SetIsKinematic(true);
+    }
+    Rigidbody& cart = Box({1.0f, 0.5f, -1.0f}, 1.0f, {1.0f, 0.6f, 2.0f});
+    cart.SetIsKinematic(true);
+    GameObject& cab = Object("Cab");
+    cab.transform().SetParent(&cart.transform(), false);
+    cab.transform().SetLocalPosition({0.0f, 0.6f, 0.5f});
+    cab.AddComponent<SphereCollider>()->SetRadius(0.4f);
+    auto ramp = std::make_shared<CollisionMesh>();
+    ramp->vertices = {{-2.0f, 0.0f, -2.0f}, {-2.0f, 1.5f, 2.0f}, {2.0f, 1.5f, 2.0f}, {2.0f, 0.0f, -2.0f}};
+    ramp->triangles = {0, 1, 2, 0, 2, 3};
+    Object("Ramp", {-4.0f, 0.0f, 4.0f}).AddComponent<MeshCollider>()->SetMesh(ramp);
+    Step();
+
+    detail::WorldState& world = engine.activeScene().GetSystem<PhysicsWorld>().state();
+    auto same = [](bool hitA, const detail::QueryHit& a, bool hitB, const detail::QueryHit& b) {
+        if (hitA != hitB) return false;
+        return !hitA || (a.collider == b.collider && std::memcmp(&a.distance, &b.distance, sizeof(float)) == 0 &&
+                         std::memcmp(&a.point, &b.point, sizeof(glm::vec3)) == 0 &&
+                         std::memcmp(&a.normal, &b.normal, sizeof(glm::vec3)) == 0);
+    };
+    int deep = 0;
+    int hits = 0;
+    for (int i = 0; i < 1500; ++i) {
+        const glm::vec3 from{u(rng) * 7.0f, 0.2f + std::abs(u(rng)) * 2.5f, u(rng) * 7.0f};
+        const glm::vec3 dir = glm::normalize(glm::vec3(u(rng), u(rng) * 0.5f, u(rng)) + glm::vec3(1e-3f, 0.0f, 0.0f));
+        const float radius = 0.1f + std::abs(u(rng)) * 1.8f;
+        const float length = 0.5f + std::abs(u(rng)) * 10.0f;
+        detail::QueryFilter filter;
+        filter.layerMask = i % 5 == 0 ? ~1u : 0xFFFFFFFFu;  // now and then through the ground
+        const btSphereShape probe(radius);
+        const detail::Pose pose{from, glm::quat(1.0f, 0.0f, 0.0f, 0.0f)};
+        detail::QueryHit settled;
+        detail::QueryHit bullet;
+        const bool hitSettled = detail::SweepClosestAlong(world, probe, pose, dir, length, filter, {}, settled, true);
+        const bool hitBullet = detail::SweepClosestAlong(world, probe, pose, dir, length, filter, {}, bullet, false);
+        ASSERT_TRUE(same(hitSettled, settled, hitBullet, bullet))
+            << "cast " << i << ": " << hitSettled << " " << settled.distance << " vs " << hitBullet << " " << bullet.distance;
+        deep += radius > 0.1f && Physics::CheckSphere(from, radius - 0.1f, filter.layerMask);
+        hits += hitBullet;
+    }
+    EXPECT_GT(deep, 300);
+    EXPECT_GT(hits, 500) << deep;
 }
 
 TEST_F(QueryTest, SphereCastIgnoresWhatItOverlapsAtTheStart) {

@@ -567,13 +567,20 @@ void WalkSphereSweep(WorldState& world, const CastRay& ray, glm::vec3 origin, bt
 // may meet is left to Bullet, which keeps the sweep's answers Bullet's own.
 constexpr btScalar kSweepSlack = 0.05f;
 
+// `startsDeep`: a sphere cast that leaves out what it starts in, where a collider the sphere,
+// shrunk by the slack, starts in cannot be hit either: Bullet's sweep finds it touching at the
+// start (a hit left out) or moving away (none).
 bool SweepMayMeet(const btCollisionObject& object, const QueryFilter& filter, const CastRay& ray, btScalar bound,
-                  btScalar reach) {
+                  btScalar reach, bool startsDeep) {
     bool may = false;
     auto cast = [&](const btCollisionShape& shape, const btTransform& pose, Collider*) {
+        if (may) return;
         ShapeCastHit h;
-        const btScalar grown = bound + kSweepSlack;
-        if (!may) may = CastAgainstShape(shape, pose, ray.from, ray.direction, grown, reach, h) != CastOutcome::Miss;
+        const CastOutcome outcome = CastAgainstShape(shape, pose, ray.from, ray.direction, bound + kSweepSlack, reach, h);
+        may = outcome == CastOutcome::Hit ||
+              (outcome == CastOutcome::StartsInside &&
+               !(startsDeep && CastAgainstShape(shape, pose, ray.from, ray.direction, bound - kSweepSlack, reach, h) ==
+                                   CastOutcome::StartsInside));
     };
     return !ForEachExactCollider(object, filter, cast) || may;
 }
@@ -650,6 +657,12 @@ bool RayClosestAlong(WorldState& world, glm::vec3 origin, glm::vec3 unitDirectio
 
 bool SweepClosest(WorldState& world, const btConvexShape& shape, const Pose& from, glm::vec3 unitDirection, float length,
                   const QueryFilter& filter, const SweepOptions& options, QueryHit& out) {
+    return SweepClosestAlong(world, shape, from, unitDirection, length, filter, options, out, true);
+}
+
+bool SweepClosestAlong(WorldState& world, const btConvexShape& shape, const Pose& from, glm::vec3 unitDirection,
+                       float length, const QueryFilter& filter, const SweepOptions& options, QueryHit& out,
+                       bool settleDeepStarts) {
     if (!(length > 0.0f)) return false;
     SweepCallback cb(filter, options, unitDirection, length);
     const Pose to{from.position + unitDirection * length, from.rotation};
@@ -657,14 +670,16 @@ bool SweepClosest(WorldState& world, const btConvexShape& shape, const Pose& fro
     const btTransform toPose = to.ToBt();
     btVector3 centre(0, 0, 0);
     btScalar bound = 0;
-    if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+    const bool sphere = shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE;
+    if (sphere) {
         bound = static_cast<const btSphereShape&>(shape).getRadius();
     } else {
         shape.getBoundingSphere(centre, bound);  // the sphere around the shape's box
     }
+    const bool startsDeep = settleDeepStarts && sphere && options.skipStartOverlaps && bound > kSweepSlack;
     const CastRay ray(fromPose * centre, ToBt(unitDirection), length);
     WalkAlongRay(world, ray, bound, [&](btCollisionObject& object, btScalar reach) {
-        if (!filter.AcceptsObject(&object) || !SweepMayMeet(object, filter, ray, bound, reach)) return reach;
+        if (!filter.AcceptsObject(&object) || !SweepMayMeet(object, filter, ray, bound, reach, startsDeep)) return reach;
         btCollisionWorld::objectQuerySingle(&shape, fromPose, toPose, &object, object.getCollisionShape(),
                                             object.getWorldTransform(), cb, 0);
         return cb.m_closestHitFraction * length;

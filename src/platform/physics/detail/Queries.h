@@ -57,6 +57,11 @@ struct SweepOptions {
 // Closest accepted hit of a convex shape swept by `unitDirection × length` from `from`.
 bool SweepClosest(WorldState& world, const btConvexShape& shape, const Pose& from, glm::vec3 unitDirection, float length,
                   const QueryFilter& filter, const SweepOptions& options, QueryHit& out);
+// The same, optionally with every object the sweep may meet left to Bullet, which settling a
+// sphere's deep start overlaps without it must answer exactly as.
+bool SweepClosestAlong(WorldState& world, const btConvexShape& shape, const Pose& from, glm::vec3 unitDirection,
+                       float length, const QueryFilter& filter, const SweepOptions& options, QueryHit& out,
+                       bool settleDeepStarts);
 
 // The same for a sphere of `radius` centred on `origin`, with the default options, solved
 // exactly against boxes (edges rounded by the margin, as contacts meet them), spheres,
