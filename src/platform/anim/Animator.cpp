@@ -73,22 +73,26 @@ const AnimatorState* Animator::StateAt(int index) const {
     return &controller_->states[static_cast<std::size_t>(index)];
 }
 
-std::vector<float> Animator::MotionWeights(const AnimatorState& state) const {
+Animator::BlendWeights Animator::MotionWeights(const AnimatorState& state) const {
     const auto& motions = state.blend;
-    std::vector<float> w(motions.size(), 0.0f);
+    BlendWeights w;
+    w.count = w.first = motions.size();
     if (motions.empty()) return w;
     float v = GetFloat(state.blendParameter);
     if (v <= motions.front().threshold) {
-        w.front() = 1.0f;
+        w.first = 0;
+        w.a = 1.0f;
     } else if (v >= motions.back().threshold) {
-        w.back() = 1.0f;
+        w.first = motions.size() - 1;
+        w.a = 1.0f;
     } else {
         for (std::size_t i = 0; i + 1 < motions.size(); ++i) {
             float lo = motions[i].threshold, hi = motions[i + 1].threshold;
             if (v >= lo && v <= hi) {
                 float t = hi > lo ? (v - lo) / (hi - lo) : 0.0f;
-                w[i] = 1.0f - t;
-                w[i + 1] = t;
+                w.first = i;
+                w.a = 1.0f - t;
+                w.b = t;
                 break;
             }
         }
@@ -98,7 +102,7 @@ std::vector<float> Animator::MotionWeights(const AnimatorState& state) const {
 
 float Animator::StateLength(const AnimatorState& state) const {
     if (state.blend.empty()) return state.clip.length;
-    std::vector<float> w = MotionWeights(state);
+    const BlendWeights w = MotionWeights(state);
     float length = 0.0f;
     for (std::size_t i = 0; i < w.size(); ++i) length += w[i] * state.blend[i].clip.length;
     return length;
@@ -112,7 +116,7 @@ std::vector<AnimatorClipInfo> Animator::ClipInfo(const Playing& p, float stateWe
         out.push_back({s->clip.name, stateWeight});
         return out;
     }
-    std::vector<float> w = MotionWeights(*s);
+    const BlendWeights w = MotionWeights(*s);
     for (std::size_t i = 0; i < w.size(); ++i) {
         if (w[i] > 0.0f) out.push_back({s->blend[i].clip.name, w[i] * stateWeight});
     }
@@ -146,7 +150,7 @@ const std::string& Animator::currentClipName() const {
     const float stateWeight = fading_ ? 1.0f - FadeWeight(fadeElapsed_, fadeDuration_) : 1.0f;
     if (!s || stateWeight <= 0.0f) return none;
     if (s->blend.empty()) return s->clip.name;
-    std::vector<float> w = MotionWeights(*s);
+    const BlendWeights w = MotionWeights(*s);
     for (std::size_t i = 0; i < w.size(); ++i) {
         if (w[i] > 0.0f) return s->blend[i].clip.name;
     }
@@ -229,7 +233,7 @@ void Animator::Advance(Playing& p, double seconds, float stateWeight) {
     if (s->blend.empty()) {
         fire(s->clip, stateWeight);
     } else {
-        std::vector<float> w = MotionWeights(*s);
+        const BlendWeights w = MotionWeights(*s);
         for (std::size_t i = 0; i < w.size(); ++i) fire(s->blend[i].clip, w[i] * stateWeight);
     }
 }
@@ -254,7 +258,10 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
 
 void Animator::CheckTransitions() {
     if (!controller_ || fading_ || current_.state < 0) return;
-    const std::string name = currentStateName();
+    // The controller's own name: nothing below changes the controller before the return.
+    static const std::string none;
+    const AnimatorState* current = StateAt(current_.state);
+    const std::string& name = current ? current->name : none;
     for (bool anyState : {true, false}) {
         for (const auto& t : controller_->transitions) {
             if (anyState != t.from.empty()) continue;

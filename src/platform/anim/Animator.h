@@ -89,8 +89,18 @@ private:
 
     Parameter* Find(std::string_view name, bool warn);
     const Parameter* Find(std::string_view name) const;
+    // A blend's weight per motion: at most two neighbours weigh anything, so no list is built.
+    struct BlendWeights {
+        std::size_t count = 0;  // motions in the blend
+        std::size_t first = 0;  // the first that weighs anything (count when none does)
+        float a = 0.0f;         // its weight
+        float b = 0.0f;         // the next one's
+        std::size_t size() const { return count; }
+        float operator[](std::size_t i) const { return i == first ? a : (i == first + 1 ? b : 0.0f); }
+    };
+
     const AnimatorState* StateAt(int index) const;
-    std::vector<float> MotionWeights(const AnimatorState& state) const;
+    BlendWeights MotionWeights(const AnimatorState& state) const;
     float StateLength(const AnimatorState& state) const;
     std::vector<AnimatorClipInfo> ClipInfo(const Playing& p, float stateWeight) const;
     AnimatorStateInfo StateInfo(const Playing& p) const;

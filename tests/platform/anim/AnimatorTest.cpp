@@ -201,6 +201,61 @@ TEST_F(AnimatorTest, CurrentClipNameIsTheFrontOfTheClipList) {
     EXPECT_TRUE(bare->GetCurrentAnimatorClipInfo().empty());
 }
 
+// Blend weights are kept as the pair of neighbours that weigh anything, not a list: clip
+// weights and the state's length must be the plain list's, bit for bit, along a blend with a
+// repeated threshold, beyond both ends and at a parameter that is not a number.
+TEST(AnimatorBlendTest, BlendWeightsMatchThePlainWeightList) {
+    Engine engine;
+    auto c = std::make_shared<AnimatorController>();
+    c->AddParameter("Speed", AnimatorParameterType::Float);
+    const std::vector<BlendMotion> motions = {{.clip = {.name = "Crawl", .length = 1.7f}, .threshold = -1.0f},
+                                              {.clip = {.name = "Walk", .length = 1.0f}, .threshold = 2.0f},
+                                              {.clip = {.name = "Jog", .length = 0.8f}, .threshold = 2.0f},
+                                              {.clip = {.name = "Run", .length = 0.6f}, .threshold = 5.5f}};
+    c->AddState({.name = "Move", .blendParameter = "Speed", .blend = motions});
+    Animator* animator = GameObject::Create("walker")->AddComponent<Animator>();
+    animator->SetController(c);
+    auto plain = [&](float v) {
+        std::vector<float> w(motions.size(), 0.0f);
+        if (v <= motions.front().threshold) {
+            w.front() = 1.0f;
+        } else if (v >= motions.back().threshold) {
+            w.back() = 1.0f;
+        } else {
+            for (std::size_t i = 0; i + 1 < motions.size(); ++i) {
+                float lo = motions[i].threshold, hi = motions[i + 1].threshold;
+                if (v >= lo && v <= hi) {
+                    float t = hi > lo ? (v - lo) / (hi - lo) : 0.0f;
+                    w[i] = 1.0f - t;
+                    w[i + 1] = t;
+                    break;
+                }
+            }
+        }
+        return w;
+    };
+    std::vector<float> speeds = {-3.0f, -1.0f, 0.0f, 1.999f, 2.0f, 2.001f, 4.0f, 5.5f, 8.0f, std::nanf("")};
+    for (int i = 0; i <= 60; ++i) speeds.push_back(-2.0f + 0.125f * static_cast<float>(i));
+    for (float v : speeds) {
+        animator->SetFloat("Speed", v);
+        const std::vector<float> w = plain(v);
+        std::vector<AnimatorClipInfo> want;
+        float length = 0.0f;
+        for (std::size_t i = 0; i < w.size(); ++i) {
+            if (w[i] > 0.0f) want.push_back({motions[i].clip.name, w[i]});
+            length += w[i] * motions[i].clip.length;
+        }
+        const auto got = animator->GetCurrentAnimatorClipInfo();
+        ASSERT_EQ(got.size(), want.size()) << v;
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].clipName, want[i].clipName) << v;
+            EXPECT_EQ(got[i].weight, want[i].weight) << v;
+        }
+        EXPECT_EQ(animator->currentClipName(), want.empty() ? std::string() : want.front().clipName) << v;
+        EXPECT_EQ(animator->GetCurrentAnimatorStateInfo().length, length) << v;
+    }
+}
+
 TEST_F(AnimatorTest, UnknownNamesWarnOnceAndChangeNothing) {
     LogCapture log;
     animator->SetFloat("Sped", 3.0f);
