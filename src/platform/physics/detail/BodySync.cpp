@@ -293,11 +293,7 @@ void FinishBodySteps(const std::vector<Rigidbody*>& bodies) {
         BodyState& s = body->state();
         if (!s.inWorld) continue;
         btRigidBody& b = *s.body;
-        if (s.boxStale) {
-            // The step set the box of every active body.
-            if (!b.isActive()) WorldOf(*body)->world.updateSingleAabb(&b);
-            s.boxStale = false;
-        }
+        s.boxStale = false;  // the step set the box of every active body, which a body left stale is
         const float cap = body->maxAngularVelocity();
         if (!body->isKinematic() && !std::isinf(cap)) {  // unlimited by default: no speed to work out
             const float speed = b.getAngularVelocity().length();
