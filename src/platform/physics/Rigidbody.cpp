@@ -109,7 +109,7 @@ void Rigidbody::SetPosition(glm::vec3 p) {
     transform().SetPosition(p);
     if (!state_->inWorld) return;
     detail::PlaceBody(*this, {p, r}, true);
-    detail::RecordPose(*this);
+    detail::RecordPlacedPose(*this);
 }
 
 void Rigidbody::SetRotation(glm::quat r) {
@@ -118,7 +118,7 @@ void Rigidbody::SetRotation(glm::quat r) {
     transform().SetRotation(r);
     if (!state_->inWorld) return;
     detail::PlaceBody(*this, {p, r}, true);
-    detail::RecordPose(*this);
+    detail::RecordPlacedPose(*this);
 }
 
 void Rigidbody::MovePosition(glm::vec3 p) {

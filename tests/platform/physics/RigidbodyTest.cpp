@@ -263,5 +263,28 @@ TEST_F(RigidbodyTest, ResizingOrRemovingAColliderRebuildsTheBody) {
     EXPECT_TRUE(Physics::Raycast({0.0f, 10.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 8.1f));
 }
 
+// Game code may scale a body's object and place the body in the same frame: placing records the
+// pose as the world's own write, and must not swallow the new scale with it.
+TEST_F(RigidbodyTest, ScalingAndThenPlacingTheBodyStillResizesItsColliders) {
+    using Place = void (*)(Rigidbody&);
+    const Place places[] = {[](Rigidbody& b) { b.SetPosition({0.0f, 3.0f, 0.0f}); },
+                            [](Rigidbody& b) { b.SetRotation(b.rotation()); }};
+    for (const Place place : places) {
+        Rigidbody& body = Box({0.0f, 3.0f, 0.0f});
+        body.SetIsKinematic(true);
+        Step();
+        ASSERT_FALSE(Physics::Raycast({0.0f, 3.0f, 1.5f}, {0.0f, 0.0f, -1.0f}, 0.9f));
+        body.transform().SetLocalScale(glm::vec3(4.0f));
+        place(body);
+        Step();
+        // Four times as deep, its face is 2 m from the centre now.
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({0.0f, 3.0f, 3.0f}, {0.0f, 0.0f, -1.0f}, hit, 3.0f));
+        EXPECT_NEAR(hit.distance, 1.0f, 1e-3f);
+        Destroy(&body.gameObject());
+        Step();
+    }
+}
+
 }  // namespace
 }  // namespace engine::test

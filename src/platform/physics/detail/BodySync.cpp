@@ -102,6 +102,13 @@ void SyncChildren(Rigidbody& body, WorldState& world) {
     if (moved) s.compound->recalculateLocalAabb();
 }
 
+// The body's colliders are built again at the world's next sync, for a new scale.
+void RebuildForScale(BodyState& s, WorldState& world) {
+    for (Collider* c : s.children) c->state().shapeDirty = true;
+    s.shapeDirty = true;
+    world.dirty = true;
+}
+
 }  // namespace
 
 void ConfigureBody(Rigidbody& body) {
@@ -230,6 +237,16 @@ void RecordPose(Rigidbody& body) {
     s.lastScale = ShapeScale(t);
 }
 
+void RecordPlacedPose(Rigidbody& body) {
+    BodyState& s = body.state();
+    const Transform& t = body.transform();
+    const glm::vec3 scale = ShapeScale(t);
+    if (WorldState* world = WorldOf(body); world && scale != s.lastScale) RebuildForScale(s, *world);
+    s.stamp = ChainStamp(t);
+    s.lastPose = ObjectPose(t);
+    s.lastScale = scale;
+}
+
 void SyncBodyPose(Rigidbody& body, WorldState& world) {
     BodyState& s = body.state();
     const Transform& t = body.transform();
@@ -237,11 +254,7 @@ void SyncBodyPose(Rigidbody& body, WorldState& world) {
         const Pose now = ObjectPose(t);
         const glm::vec3 scale = ShapeScale(t);
         if (now.position != s.lastPose.position || now.rotation != s.lastPose.rotation) PlaceBody(body, now, true);
-        if (scale != s.lastScale) {
-            for (Collider* c : s.children) c->state().shapeDirty = true;
-            s.shapeDirty = true;
-            world.dirty = true;
-        }
+        if (scale != s.lastScale) RebuildForScale(s, world);
         // What RecordPose would read: placing the body leaves the transform as it is.
         s.stamp = stamp;
         s.lastPose = now;

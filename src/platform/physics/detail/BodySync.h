@@ -27,6 +27,9 @@ Pose BodyObjectPose(const Rigidbody& body);
 void PlaceBody(Rigidbody& body, const Pose& objectPose, bool teleport);
 // Remembers the transform as last written, to tell game-code moves from our own.
 void RecordPose(Rigidbody& body);
+// RecordPose after game code placed the body: a scale it set since the last step would be
+// recorded with the pose, unseen by SyncBodyPose, so the colliders are marked for rebuilding.
+void RecordPlacedPose(Rigidbody& body);
 
 // Before a step: teleports after transform changes, MovePosition targets, moved children.
 void SyncBodyPose(Rigidbody& body, WorldState& world);
