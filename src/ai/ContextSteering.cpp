@@ -14,29 +14,9 @@ namespace {
 
 constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
 constexpr float kInertiaSpeed = 0.1f;  // Below this speed the velocity adds no interest (m/s)
-constexpr float kBoundsMargin = 0.05f;  // Slack on the swept box and the boxes found against rounding (m)
-constexpr std::size_t kMaxNearby = 32;  // Nearby objects kept; more and every cast is made
+constexpr float kBoundsMargin = 0.05f;  // Slack on the swept box against rounding (m)
 
 bool IsZero(glm::vec3 v) { return glm::dot(v, v) < 1e-5f * 1e-5f; }
-
-// Whether the segment from `from` along the unit `dir` for `length` crosses the box.
-bool SegmentCrossesBox(glm::vec3 from, glm::vec3 dir, float length, glm::vec3 lo, glm::vec3 hi) {
-    float enter = 0.0f;
-    float leave = length;
-    for (int axis = 0; axis < 3; ++axis) {
-        if (std::abs(dir[axis]) < 1e-8f) {
-            if (from[axis] < lo[axis] || from[axis] > hi[axis]) return false;
-            continue;
-        }
-        float t0 = (lo[axis] - from[axis]) / dir[axis];
-        float t1 = (hi[axis] - from[axis]) / dir[axis];
-        if (t0 > t1) std::swap(t0, t1);
-        enter = std::max(enter, t0);
-        leave = std::min(leave, t1);
-        if (enter > leave) return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -51,34 +31,9 @@ void ContextSteering::CastBox::Cover(glm::vec3 direction, float length, float ra
     any = true;
 }
 
-void ContextSteering::GatherNearby(const CastBox& sweep, int layers) {
-    nearbyCount_ = 0;
-    nearbyComplete_ = true;
-    if (layers == 0 || !sweep.any) return;
-    // The box itself, with slack against rounding: every cast lies in it.
-    const glm::vec3 slack(kBoundsMargin);
-    const auto found = static_cast<std::size_t>(engine::Physics::OverlapQueryBoxesNonAlloc(
-        engine::Bounds::FromMinMax(sweep.lo - slack, sweep.hi + slack), nearby_, layers,
-        engine::QueryTriggerInteraction::UseGlobal, vehicleTransform.get()));
-    nearbyComplete_ = found < nearby_.size();
-    nearbyCount_ = found;
-    for (std::size_t i = 0; i < found; ++i) {
-        nearby_[i].min -= slack;
-        nearby_[i].max += slack;
-    }
-}
-
-bool ContextSteering::MayHit(glm::vec3 from, float radius, glm::vec3 dir, float length, int layers) const {
-    if (!nearbyComplete_) return true;
-    const glm::vec3 grow(radius);
-    const auto mask = static_cast<std::uint32_t>(layers);
-    return std::any_of(nearby_.begin(), nearby_.begin() + static_cast<std::ptrdiff_t>(nearbyCount_), [&](const engine::QueryBox& n) {
-        return (n.layers & mask) != 0 && SegmentCrossesBox(from, dir, length, n.min - grow, n.max + grow);
-    });
-}
-
 bool ContextSteering::Cast(glm::vec3 from, float radius, glm::vec3 dir, float length, int layers, engine::RaycastHit& hit) const {
-    if (!(length > 0.0f) || layers == 0 || !MayHit(from, radius, AiMath::Unit(dir), length, layers)) return false;
+    if (!(length > 0.0f) || layers == 0) return false;
+    if (area_) return area_->SphereCast(from, radius, dir, hit, length, layers);
     return engine::Physics::SphereCast(from, radius, dir, hit, length, layers, engine::QueryTriggerInteraction::UseGlobal,
                                        vehicleTransform.get());
 }
@@ -148,7 +103,6 @@ void ContextSteering::InitializeDirections() {
     const auto n = static_cast<std::size_t>(directions);
     for (auto* list : {&interest, &danger_obstacle, &danger_otherVehicle, &scores, &new_raylengths}) list->assign(n, 0.0f);
     for (auto* list : {&directionVectors, &obstaclePositions, &otherVehiclePositions}) list->assign(n, glm::vec3(0.0f));
-    nearby_.assign(kMaxNearby, engine::QueryBox{});
     byInterest_.reserve(n);
     castMade_.reserve(n);
     const glm::vec3 forward = vehicleTransform->forward();
@@ -171,8 +125,7 @@ void ContextSteering::GetBestDirection(glm::vec3 goalDirection, glm::vec3 veloci
 
     const std::size_t n = directionVectors.size();
     const float moveLength = rayLength + speed * lookAheadFactor;
-    // Nothing outside the casts can be danger: one look around the box they sweep through, and
-    // a cast only where something might be met.
+    // Every cast lies in the box they sweep through: one look at what lies there serves them all.
     CastBox sweep(p);
     if (obstacleLayers != 0) {
         sweep.Cover(moveDirection, rayLength, vehicleRadius * 0.25f);
@@ -185,7 +138,23 @@ void ContextSteering::GetBestDirection(glm::vec3 goalDirection, glm::vec3 veloci
         new_raylengths[i] = rayLength * raylengthCurve.Evaluate(glm::dot(uu, AiMath::Unit(di)));
         sweep.Cover(di, new_raylengths[i], CastRadius(di, fwd));
     }
-    GatherNearby(sweep, obstacleLayers | otherVehicleLayers);
+    const int layers = obstacleLayers | otherVehicleLayers;
+    if (layers != 0 && sweep.any) {
+        const glm::vec3 slack(kBoundsMargin);
+        engine::Physics::SphereCastsWithin(engine::Bounds::FromMinMax(sweep.lo - slack, sweep.hi + slack), layers,
+                                           engine::QueryTriggerInteraction::UseGlobal, vehicleTransform.get(),
+                                           [&](const engine::AreaCasts& area) {
+                                               area_ = &area;
+                                               CastAndScore(p, fwd, moveDirection, moveLength);
+                                           });
+        area_ = nullptr;
+    } else {
+        CastAndScore(p, fwd, moveDirection, moveLength);
+    }
+}
+
+void ContextSteering::CastAndScore(glm::vec3 p, glm::vec3 fwd, glm::vec3 moveDirection, float moveLength) {
+    const std::size_t n = directionVectors.size();
     if (obstacleLayers != 0) {
         for (std::size_t i = 0; i < n; ++i) {
             const glm::vec3 di = directionVectors[i];

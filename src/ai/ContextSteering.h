@@ -13,7 +13,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
 #include "platform/math/AnimationCurve.h"
-#include "platform/physics/QueryBox.h"
+#include "platform/physics/AreaCasts.h"
 #include "platform/physics/RaycastHit.h"
 
 namespace OrvaneVehicleAi {
@@ -79,11 +79,9 @@ private:
         bool any = false;  // Some cast is swept
     };
 
-    // The culling boxes of what on `layers` lies in the swept box, the vehicle's own colliders left out.
-    void GatherNearby(const CastBox& sweep, int layers);
-    // Whether a cast could meet anything gathered; true when the gathering was cut short.
-    bool MayHit(glm::vec3 from, float radius, glm::vec3 direction, float length, int layers) const;
-    // A sphere cast past the vehicle's own colliders, made only where it could meet something.
+    // The casts of one evaluation and what they decide.
+    void CastAndScore(glm::vec3 p, glm::vec3 fwd, glm::vec3 moveDirection, float moveLength);
+    // A sphere cast past the vehicle's own colliders, within the evaluation's area while it lasts.
     bool Cast(glm::vec3 from, float radius, glm::vec3 direction, float length, int layers, engine::RaycastHit& hit) const;
     // Danger of one direction's cast, 0 on a miss; a cast of no length, or for no layer, sees nothing.
     float CastDanger(glm::vec3 from, float radius, glm::vec3 direction, float length, int layers, float weight,
@@ -94,9 +92,7 @@ private:
     // The other-vehicle map with only the casts that decide what it is read for.
     void CastOtherVehiclesThatDecide(glm::vec3 p, glm::vec3 fwd);
 
-    std::vector<engine::QueryBox> nearby_;  // The look around, sized once, grown by a slack
-    std::size_t nearbyCount_ = 0;
-    bool nearbyComplete_ = true;  // Everything within reach was gathered
+    const engine::AreaCasts* area_ = nullptr;  // The casts' area during an evaluation
     std::vector<std::uint8_t> byInterest_;  // Direction indices (fewer than kMaxDirections), a line at most
     std::vector<unsigned char> castMade_;  // Per direction: its other-vehicle cast was made this evaluation
     std::size_t seenHint_ = 0;             // Direction of the most danger from a vehicle when last seen

@@ -69,9 +69,9 @@ int Physics::OverlapSphereNonAlloc(glm::vec3 position, float radius, std::span<C
     return static_cast<int>(count);
 }
 
-int Physics::OverlapQueryBoxesNonAlloc(const Bounds& area, std::span<QueryBox> results, int layerMask,
-                                       QueryTriggerInteraction triggers, const Transform* ignoreRoot) {
-    return ActiveWorld().OverlapQueryBoxes(area.min(), area.max(), results, layerMask, triggers, ignoreRoot);
+void Physics::SphereCastsWithin(const Bounds& area, int layerMask, QueryTriggerInteraction triggers,
+                                const Transform* ignoreRoot, const std::function<void(const AreaCasts&)>& casts) {
+    ActiveWorld().CastsWithin(area.min(), area.max(), layerMask, triggers, ignoreRoot, casts);
 }
 
 void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {

@@ -1,6 +1,7 @@
 #pragma once
 // Scene queries and global settings. Queries act on the active scene's physics world and see
 // transforms as of the last step (or the last SyncTransforms call); colliders added since are seen.
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -8,7 +9,7 @@
 
 #include "platform/math/Bounds.h"
 #include "platform/math/Mathf.h"
-#include "platform/physics/QueryBox.h"
+#include "platform/physics/AreaCasts.h"
 #include "platform/physics/QueryTriggerInteraction.h"
 #include "platform/physics/RaycastHit.h"
 
@@ -63,15 +64,10 @@ public:
                                      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
                                      const Transform* ignoreRoot = nullptr);
 
-    // The culling boxes meeting `area` of the objects with colliders on layerMask, into `results`
-    // without allocating: how many were written, at most its size (a full buffer may have left
-    // some out). An object holds all of its colliders in its box, and the casts above visit only
-    // objects whose box their path meets, so a ray or sphere cast on those layers whose path,
-    // grown by its radius, meets none of these boxes hits nothing. Far cheaper than an overlap
-    // of the colliders themselves, for callers that only need to know what a cast cannot meet.
-    static int OverlapQueryBoxesNonAlloc(const Bounds& area, std::span<QueryBox> results, int layerMask = AllLayers,
-                                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
-                                         const Transform* ignoreRoot = nullptr);
+    // Sphere casts made together within `area`, on layerMask or part of it, answered from one
+    // look at what lies there (see AreaCasts): `casts` gets them, and must not change the world.
+    static void SphereCastsWithin(const Bounds& area, int layerMask, QueryTriggerInteraction triggers,
+                                  const Transform* ignoreRoot, const std::function<void(const AreaCasts&)>& casts);
 
     // Layer collision matrix, shared by all scenes; every pair collides at start.
     static void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);

@@ -139,11 +139,46 @@ void PhysicsWorld::OverlapSphere(glm::vec3 center, float radius, int layerMask, 
     detail::SphereOverlaps(*state_, center, std::max(radius, 1e-4f), MakeFilter(layerMask, triggers, ignoreRoot), onCollider);
 }
 
-int PhysicsWorld::OverlapQueryBoxes(glm::vec3 lo, glm::vec3 hi, std::span<QueryBox> results, int layerMask,
-                                    QueryTriggerInteraction triggers, const Transform* ignoreRoot) {
-    if (results.empty() || !(lo.x <= hi.x && lo.y <= hi.y && lo.z <= hi.z)) return 0;
+void PhysicsWorld::CastsWithin(glm::vec3 lo, glm::vec3 hi, int layerMask, QueryTriggerInteraction triggers,
+                               const Transform* ignoreRoot, const std::function<void(const AreaCasts&)>& casts) {
     state_->Sync();
-    return detail::QueryBoxesMeeting(*state_, lo, hi, MakeFilter(layerMask, triggers, ignoreRoot), results);
+    // One buffer per depth of nesting, kept between calls.
+    thread_local std::vector<std::vector<detail::AreaObject>> buffers;
+    thread_local std::size_t depth = 0;
+    if (buffers.size() <= depth) buffers.resize(depth + 1);
+    std::vector<detail::AreaObject>& objects = buffers[depth];
+    detail::ObjectsMeeting(*state_, lo, hi, MakeFilter(layerMask, triggers, ignoreRoot), objects);
+    ++depth;
+    struct Leave {
+        ~Leave() { --depth; }
+    } leave;
+    casts(AreaCasts(*this, lo, hi, layerMask, triggers, ignoreRoot, objects.data(), objects.size()));
+}
+
+bool AreaCasts::SphereCast(glm::vec3 origin, float radius, glm::vec3 direction, RaycastHit& hit, float maxDistance,
+                           int layerMask) const {
+    glm::vec3 unit;
+    if (!(maxDistance > 0.0f) || !UsableDirection(direction, unit)) return false;
+    detail::WorldState& state = world_.state();
+    const float r = std::max(radius, 1e-4f);
+    const float length = detail::ClipCastLength(state, origin, maxDistance, r);
+    // What lies in the box, with room for rounding, is what was gathered.
+    constexpr float kRoom = 0.01f;
+    const glm::vec3 end = origin + unit * length;
+    const bool inside = glm::all(glm::greaterThanEqual(glm::min(origin, end) - (r + kRoom), lo_)) &&
+                        glm::all(glm::lessThanEqual(glm::max(origin, end) + (r + kRoom), hi_));
+    const auto mask = static_cast<std::uint32_t>(layerMask);
+    if (!inside || (mask & ~layers_) != 0) {
+        return world_.SphereCast(origin, radius, direction, &hit, maxDistance, layerMask, triggers_, ignoreRoot_);
+    }
+    detail::QueryHit h;
+    bool decided = true;
+    const bool found = detail::SphereSweepAmong(r, origin, unit, length, MakeFilter(layerMask, triggers_, ignoreRoot_),
+                                                {objects_, count_}, h, decided);
+    if (!decided) return world_.SphereCast(origin, radius, direction, &hit, maxDistance, layerMask, triggers_, ignoreRoot_);
+    if (!found) return false;
+    FillHit(hit, h);
+    return true;
 }
 
 void PhysicsWorld::AddCollider(Collider& collider) {

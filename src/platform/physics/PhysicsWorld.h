@@ -4,13 +4,12 @@
 // fixed step and then delivers its contact and trigger callbacks.
 #include <functional>
 #include <memory>
-#include <span>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "platform/core/Scene.h"
-#include "platform/physics/QueryBox.h"
+#include "platform/physics/AreaCasts.h"
 #include "platform/physics/QueryTriggerInteraction.h"
 #include "platform/physics/RaycastHit.h"
 
@@ -57,10 +56,10 @@ public:
     // once) until it returns false.
     void OverlapSphere(glm::vec3 center, float radius, int layerMask, QueryTriggerInteraction triggers,
                        const Transform* ignoreRoot, const std::function<bool(Collider&)>& onCollider);
-    // The culling boxes of the objects meeting the box from lo to hi (see Physics); how many were
-    // written into results.
-    int OverlapQueryBoxes(glm::vec3 lo, glm::vec3 hi, std::span<QueryBox> results, int layerMask,
-                          QueryTriggerInteraction triggers, const Transform* ignoreRoot);
+    // Gathers what on layerMask meets the box from lo to hi, then hands `casts` an AreaCasts over
+    // it (see AreaCasts); nothing in `casts` may change the world.
+    void CastsWithin(glm::vec3 lo, glm::vec3 hi, int layerMask, QueryTriggerInteraction triggers,
+                     const Transform* ignoreRoot, const std::function<void(const AreaCasts&)>& casts);
 
     // --- registration by the physics components ---
     void AddCollider(Collider& collider);

@@ -321,11 +321,11 @@ TEST_F(QueryTest, QueriesLeaveOutEverythingUnderTheIgnoredRoot) {
     EXPECT_NE(small[0], small[1]);
 }
 
-// What a cast may meet lies in the query boxes of its path's box: over a seeded sweep of rays
-// and sphere casts through still shapes, moving and resting bodies (one of two colliders on two
-// layers) and a trigger, a cast meeting none of the boxes on its layers hits nothing, and what a
-// cast hits lies in one of them.
-TEST_F(QueryTest, QueryBoxesHoldEverythingACastCanMeet) {
+// Casts within an area answer as plain casts, bit for bit: over a seeded sweep of areas and of
+// sphere casts in them (some reaching out of the area or on layers not gathered) through still
+// shapes, moving and resting bodies, a body of two colliders on two layers and a trigger, and
+// for two boxes a cast meets at the same distance, where only the walk's order picks.
+TEST_F(QueryTest, CastsWithinAnAreaAnswerAsPlainCasts) {
     Ground();
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> u(-1.0f, 1.0f);
@@ -348,65 +348,52 @@ TEST_F(QueryTest, QueryBoxesHoldEverythingACastCanMeet) {
     cab.AddComponent<SphereCollider>()->SetRadius(0.4f);
     cab.layer = 8;
     Object("Zone", {-3.0f, 1.0f, 3.0f}).AddComponent<BoxCollider>()->SetIsTrigger(true);
+    // Two boxes either side of x = 0 far from the rest, met at once by a cast along z between them.
+    for (float x : {-1.0f, 1.0f}) Object("Twin", {x, 1.0f, 40.0f}).AddComponent<BoxCollider>();
     Step(40);  // some bodies come to rest, some roll on
 
-    std::array<QueryBox, 64> boxes{};
+    auto same = [](bool hitA, const RaycastHit& a, bool hitB, const RaycastHit& b) {
+        if (hitA != hitB) return false;
+        return !hitA || (a.collider.get() == b.collider.get() && std::memcmp(&a.distance, &b.distance, sizeof(float)) == 0 &&
+                         std::memcmp(&a.point, &b.point, sizeof(glm::vec3)) == 0 &&
+                         std::memcmp(&a.normal, &b.normal, sizeof(glm::vec3)) == 0);
+    };
     int hits = 0;
-    int free = 0;
-    for (int i = 0; i < 800; ++i) {
-        const glm::vec3 from{u(rng) * 12.0f, 0.3f + std::abs(u(rng)) * 3.0f, u(rng) * 12.0f};
-        const glm::vec3 dir = glm::normalize(glm::vec3(u(rng), u(rng) * 0.3f, u(rng)) + glm::vec3(0.0f, 0.0f, 1e-3f));
-        const float length = 1.0f + std::abs(u(rng)) * 14.0f;
-        const float radius = i % 4 == 0 ? 0.0f : 0.1f + std::abs(u(rng)) * 1.5f;
-        const int mask = std::array<int, 4>{Physics::AllLayers, 1 << 8, 1 << 9, (1 << 9) | 1}[i % 4];
-        const QueryTriggerInteraction triggers = i % 3 == 0 ? QueryTriggerInteraction::Collide : QueryTriggerInteraction::Ignore;
-        const Transform* ignore = i % 5 == 0 ? &cart.transform() : nullptr;
-        const glm::vec3 to = from + dir * length;
-        const Bounds area = Bounds::FromMinMax(glm::min(from, to) - radius, glm::max(from, to) + radius);
-        const int found = Physics::OverlapQueryBoxesNonAlloc(area, boxes, mask, triggers, ignore);
-        ASSERT_LT(found, static_cast<int>(boxes.size()));
-        auto crosses = [&](const QueryBox& b, float grow) {
-            float enter = 0.0f;
-            float leave = length;
-            for (int k = 0; k < 3; ++k) {
-                const float lo = b.min[k] - grow - from[k];
-                const float hi = b.max[k] + grow - from[k];
-                if (std::abs(dir[k]) < 1e-9f) {
-                    if (lo > 0.0f || hi < 0.0f) return false;
-                    continue;
-                }
-                const float t0 = std::min(lo / dir[k], hi / dir[k]);
-                const float t1 = std::max(lo / dir[k], hi / dir[k]);
-                enter = std::max(enter, t0);
-                leave = std::min(leave, t1);
+    int casts = 0;
+    for (int a = 0; a < 120; ++a) {
+        const glm::vec3 centre{u(rng) * 10.0f, 1.0f + u(rng), u(rng) * 10.0f};
+        const glm::vec3 half{2.0f + std::abs(u(rng)) * 10.0f, 1.0f + std::abs(u(rng)) * 2.0f, 2.0f + std::abs(u(rng)) * 10.0f};
+        const int gathered = std::array<int, 4>{Physics::AllLayers, 1 << 8, (1 << 9) | (1 << 8), (1 << 9) | 1}[a % 4];
+        const QueryTriggerInteraction triggers = a % 3 == 0 ? QueryTriggerInteraction::Collide : QueryTriggerInteraction::Ignore;
+        const Transform* ignore = a % 5 == 0 ? &cart.transform() : nullptr;
+        SCOPED_TRACE(testing::Message() << "area " << a);
+        Physics::SphereCastsWithin(Bounds{centre, half}, gathered, triggers, ignore, [&](const AreaCasts& area) {
+            for (int i = 0; i < 12; ++i) {
+                const float radius = 0.05f + std::abs(u(rng)) * 1.6f;
+                const glm::vec3 from = centre + glm::vec3(u(rng), u(rng), u(rng)) * (half - radius);
+                const glm::vec3 dir = glm::normalize(glm::vec3(u(rng), u(rng) * 0.3f, u(rng)) + glm::vec3(0.0f, 0.0f, 1e-3f));
+                const float length = std::abs(u(rng)) * (i % 6 == 0 ? 30.0f : 8.0f);  // now and then out of the area
+                const int mask = i % 7 == 0 ? Physics::AllLayers : gathered & std::array<int, 3>{~0, 1 << 9, 1 << 8}[i % 3];
+                RaycastHit inArea, plain;
+                const bool hitInArea = area.SphereCast(from, radius, dir, inArea, length, mask);
+                const bool hitPlain = Physics::SphereCast(from, radius, dir, plain, length, mask, triggers, ignore);
+                ASSERT_TRUE(same(hitInArea, inArea, hitPlain, plain))
+                    << "cast " << i << ": " << hitInArea << " " << inArea.distance << " vs " << hitPlain << " " << plain.distance;
+                hits += hitPlain;
+                ++casts;
             }
-            return enter <= leave;
-        };
-        bool meets = false;
-        for (int k = 0; k < found; ++k) meets = meets || ((boxes[k].layers & static_cast<std::uint32_t>(mask)) != 0 && crosses(boxes[k], radius + 0.01f));
-        RaycastHit hit;
-        const bool hitSomething =
-            radius > 0.0f ? Physics::SphereCast(from, radius, dir, hit, length, mask, triggers, ignore)
-                          : Physics::Raycast(from, dir, hit, length, mask, triggers, ignore);
-        SCOPED_TRACE(testing::Message() << "cast " << i);
-        if (!meets) {
-            ++free;
-            EXPECT_FALSE(hitSomething);
-            continue;
-        }
-        if (!hitSomething) continue;
-        ++hits;
-        const Bounds b = hit.collider->bounds();
-        const bool held = std::any_of(boxes.begin(), boxes.begin() + found, [&](const QueryBox& q) {
-            return glm::all(glm::lessThanEqual(q.min, b.min() + 1e-3f)) && glm::all(glm::greaterThanEqual(q.max, b.max() - 1e-3f));
         });
-        EXPECT_TRUE(held) << hit.gameObject->name;
     }
-    EXPECT_GT(hits, 150);
-    EXPECT_GT(free, 100) << hits;
-    // A buffer too small takes what fits.
-    std::array<QueryBox, 3> small{};
-    EXPECT_EQ(Physics::OverlapQueryBoxesNonAlloc(Bounds{glm::vec3(0.0f), glm::vec3(20.0f)}, small), 3);
+    EXPECT_GT(hits, casts / 8);
+    Physics::SphereCastsWithin(Bounds{{0.0f, 1.0f, 40.0f}, glm::vec3(5.0f)}, Physics::AllLayers, QueryTriggerInteraction::Ignore,
+                               nullptr, [&](const AreaCasts& area) {
+                                   RaycastHit inArea, plain;
+                                   ASSERT_TRUE(area.SphereCast({0.0f, 1.0f, 37.0f}, 0.8f, {0.0f, 0.0f, 1.0f}, inArea, 4.0f,
+                                                               Physics::AllLayers));
+                                   ASSERT_TRUE(Physics::SphereCast({0.0f, 1.0f, 37.0f}, 0.8f, {0.0f, 0.0f, 1.0f}, plain, 4.0f));
+                                   EXPECT_EQ(inArea.collider.get(), plain.collider.get());
+                                   EXPECT_EQ(inArea.distance, plain.distance);
+                               });
 }
 
 // A sphere meets each shape at its surface: just inside counts, just outside does not, for a

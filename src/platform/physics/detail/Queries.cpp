@@ -567,6 +567,14 @@ void WalkSphereSweep(WorldState& world, const CastRay& ray, glm::vec3 origin, bt
 // may meet is left to Bullet, which keeps the sweep's answers Bullet's own.
 constexpr btScalar kSweepSlack = 0.05f;
 
+// The poses Bullet's sweep goes between.
+struct SweepPoses {
+    SweepPoses(const Pose& start, glm::vec3 unitDirection, float length)
+        : from(start.ToBt()), to(Pose{start.position + unitDirection * length, start.rotation}.ToBt()) {}
+    btTransform from;
+    btTransform to;
+};
+
 // `startsDeep`: a sphere cast that leaves out what it starts in, where a collider the sphere,
 // shrunk by the slack, starts in cannot be hit either: Bullet's sweep finds it touching at the
 // start (a hit left out) or moving away (none).
@@ -665,9 +673,9 @@ bool SweepClosestAlong(WorldState& world, const btConvexShape& shape, const Pose
                        bool settleDeepStarts) {
     if (!(length > 0.0f)) return false;
     SweepCallback cb(filter, options, unitDirection, length);
-    const Pose to{from.position + unitDirection * length, from.rotation};
-    const btTransform fromPose = from.ToBt();
-    const btTransform toPose = to.ToBt();
+    const SweepPoses poses(from, unitDirection, length);
+    const btTransform& fromPose = poses.from;
+    const btTransform& toPose = poses.to;
     btVector3 centre(0, 0, 0);
     btScalar bound = 0;
     const bool sphere = shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE;
@@ -749,15 +757,16 @@ void SphereOverlaps(WorldState& world, glm::vec3 centre, float radius, const Que
     world.broadphase.aabbTest(at - reach, at + reach, walk);
 }
 
-int QueryBoxesMeeting(WorldState& world, glm::vec3 lo, glm::vec3 hi, const QueryFilter& filter, std::span<QueryBox> out) {
+void ObjectsMeeting(WorldState& world, glm::vec3 lo, glm::vec3 hi, const QueryFilter& filter,
+                    std::vector<AreaObject>& out) {
     // The walk of Bullet's aabbTest, without its stack allocated per call or a callback per leaf.
+    out.clear();
     const btDbvtVolume area = btDbvtVolume::FromMM(ToBt(lo), ToBt(hi));
     thread_local std::vector<const btDbvtNode*> stack;
-    std::size_t count = 0;
     for (const btDbvt& tree : world.broadphase.m_sets) {
         stack.clear();
         if (tree.m_root) stack.push_back(tree.m_root);
-        while (!stack.empty() && count < out.size()) {
+        while (!stack.empty()) {
             const btDbvtNode* node = stack.back();
             stack.pop_back();
             if (!Intersect(node->volume, area)) continue;
@@ -766,12 +775,67 @@ int QueryBoxesMeeting(WorldState& world, glm::vec3 lo, glm::vec3 hi, const Query
                 stack.push_back(node->childs[1]);
                 continue;
             }
-            const auto* object = static_cast<const btCollisionObject*>(static_cast<const btBroadphaseProxy*>(node->data)->m_clientObject);
-            if (!filter.AcceptsObject(object)) continue;
-            out[count++] = {ToGlm(node->volume.Mins()), ToGlm(node->volume.Maxs()), LinkOf(object)->layers};
+            auto* object = static_cast<btCollisionObject*>(static_cast<const btBroadphaseProxy*>(node->data)->m_clientObject);
+            if (filter.AcceptsObject(object)) out.push_back({node->volume.Mins(), node->volume.Maxs(), object, LinkOf(object)->layers});
         }
     }
-    return static_cast<int>(count);
+}
+
+bool SphereSweepAmong(float radius, glm::vec3 origin, glm::vec3 unitDirection, float length,
+                      const QueryFilter& filter, std::span<const AreaObject> objects, QueryHit& out, bool& decided) {
+    decided = true;
+    if (!(length > 0.0f)) return false;
+    const btSphereShape probe(radius);
+    const SweepPoses poses(Pose{origin, glm::quat(1.0f, 0.0f, 0.0f, 0.0f)}, unitDirection, length);
+    const btScalar bound = probe.getRadius();
+    const SweepOptions options;
+    const bool startsDeep = options.skipStartOverlaps && bound > kSweepSlack;
+    const CastRay ray(poses.from * btVector3(0, 0, 0), ToBt(unitDirection), length);  // as SweepClosest's
+    struct Candidate {
+        btCollisionObject* object;
+        btScalar enter;  // where the sweep meets its box
+    };
+    thread_local std::vector<Candidate> candidates;
+    candidates.clear();
+    for (const AreaObject& o : objects) {
+        btScalar enter = 0;
+        if ((o.layers & filter.layerMask) != 0 && RayMeetsAabb(ray, o.lo, o.hi, bound, ray.length, enter)) {
+            candidates.push_back({o.object, enter});
+        }
+    }
+    // Each object's nearest hit by Bullet's sweep stands alone, so the walk's answer is the
+    // nearest of them, the first it visits among equals. Nearest box first, the objects that
+    // cannot come nearer than a hit already found are left out: Bullet's hit lies in the box
+    // grown by the radius (its hits stop short of a surface, never past it).
+    // Insertion sort of a handful, equals kept in order.
+    for (std::size_t i = 1; i < candidates.size(); ++i) {
+        const Candidate c = candidates[i];
+        std::size_t k = i;
+        for (; k > 0 && c.enter < candidates[k - 1].enter; --k) candidates[k] = candidates[k - 1];
+        candidates[k] = c;
+    }
+    SweepCallback nearest(filter, options, unitDirection, length);
+    for (const Candidate& c : candidates) {
+        const btScalar reach = nearest.m_closestHitFraction * length;
+        if (c.enter > reach + kSweepSlack) break;
+        if (!SweepMayMeet(*c.object, filter, ray, bound, reach, startsDeep)) continue;
+        SweepCallback own(filter, options, unitDirection, length);
+        btCollisionWorld::objectQuerySingle(&probe, poses.from, poses.to, c.object, c.object->getCollisionShape(),
+                                            c.object->getWorldTransform(), own, 0);
+        if (!own.found) continue;
+        if (nearest.found && own.m_closestHitFraction == nearest.m_closestHitFraction) {
+            decided = false;  // which of the two the walk meets first picks
+            return false;
+        }
+        if (own.m_closestHitFraction < nearest.m_closestHitFraction) {
+            nearest.m_closestHitFraction = own.m_closestHitFraction;
+            nearest.hit = own.hit;
+            nearest.found = true;
+        }
+    }
+    if (!nearest.found) return false;
+    out = nearest.hit;
+    return true;
 }
 
 }  // namespace engine::detail

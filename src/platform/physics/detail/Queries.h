@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <vector>
 
 #include <btBulletDynamicsCommon.h>
 
-#include "platform/physics/QueryBox.h"
 #include "platform/physics/detail/BulletMath.h"
 
 namespace engine {
@@ -84,10 +84,23 @@ void Overlaps(WorldState& world, btCollisionObject& probe, const QueryFilter& fi
 void SphereOverlaps(WorldState& world, glm::vec3 centre, float radius, const QueryFilter& filter,
                     const std::function<bool(Collider&)>& onCollider);
 
-// The broadphase boxes meeting the box from lo to hi of the accepted objects, into `out`; how
-// many were written (when as many as it holds, some may have been left out). These are the boxes
-// the casts' walks cull by, so a cast whose path, grown by its radius, meets none of them visits
-// no object.
-int QueryBoxesMeeting(WorldState& world, glm::vec3 lo, glm::vec3 hi, const QueryFilter& filter, std::span<QueryBox> out);
+// An object casts in an area may meet: its broadphase box, as the walks cull by, and its layers.
+struct AreaObject {
+    btVector3 lo;
+    btVector3 hi;
+    btCollisionObject* object = nullptr;
+    std::uint32_t layers = 0;
+};
+
+// The accepted objects whose broadphase boxes meet the box from lo to hi.
+void ObjectsMeeting(WorldState& world, glm::vec3 lo, glm::vec3 hi, const QueryFilter& filter,
+                    std::vector<AreaObject>& out);
+
+// SweepClosest of a sphere (the default options) among `objects` alone, which must hold every
+// accepted object whose broadphase box the sweep, grown by the radius, meets: the same answer,
+// bit for bit. `decided` is false (and nothing found) when two objects are hit at the same
+// distance and only the order the walk visits them in picks between them.
+bool SphereSweepAmong(float radius, glm::vec3 origin, glm::vec3 unitDirection, float length,
+                      const QueryFilter& filter, std::span<const AreaObject> objects, QueryHit& out, bool& decided);
 
 }  // namespace engine::detail
