@@ -21,8 +21,11 @@ bool IsZero(glm::vec3 v) { return glm::dot(v, v) < 1e-5f * 1e-5f; }
 }  // namespace
 
 void ContextSteering::CastBox::Cover(glm::vec3 direction, float length, float radius) {
+    CoverUnit(AiMath::Unit(direction), length, radius);
+}
+
+void ContextSteering::CastBox::CoverUnit(glm::vec3 unit, float length, float radius) {
     if (!(length > 0.0f)) return;  // no cast is made
-    const glm::vec3 unit = AiMath::Unit(direction);
     // A direction too short to be a unit one is taken as any.
     const glm::vec3 end = from + unit * length;
     const glm::vec3 grow(IsZero(unit) ? length + radius : radius);
@@ -135,8 +138,9 @@ void ContextSteering::GetBestDirection(glm::vec3 goalDirection, glm::vec3 veloci
         const glm::vec3 di = directionVectors[i];
         interest[i] = glm::dot(di, tu) * targetWeight;
         if (speed > kInertiaSpeed) interest[i] += inertiaWeight * glm::dot(di, uu);
-        new_raylengths[i] = rayLength * raylengthCurve.Evaluate(glm::dot(uu, AiMath::Unit(di)));
-        sweep.Cover(di, new_raylengths[i], CastRadius(di, fwd));
+        const glm::vec3 unit = AiMath::Unit(di);
+        new_raylengths[i] = rayLength * raylengthCurve.Evaluate(glm::dot(uu, unit));
+        sweep.CoverUnit(unit, new_raylengths[i], CastRadius(di, fwd));
     }
     const int layers = obstacleLayers | otherVehicleLayers;
     if (layers != 0 && sweep.any) {

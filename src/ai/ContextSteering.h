@@ -73,6 +73,7 @@ private:
         explicit CastBox(glm::vec3 p) : from(p), lo(p), hi(p) {}
         // Takes in the sphere of `radius` swept from the origin along `direction` for `length`.
         void Cover(glm::vec3 direction, float length, float radius);
+        void CoverUnit(glm::vec3 unit, float length, float radius);  // the same along AiMath::Unit(direction)
         glm::vec3 from;
         glm::vec3 lo;
         glm::vec3 hi;
