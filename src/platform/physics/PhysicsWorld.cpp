@@ -159,22 +159,28 @@ bool AreaCasts::SphereCast(glm::vec3 origin, float radius, glm::vec3 direction, 
                            int layerMask) const {
     glm::vec3 unit;
     if (!(maxDistance > 0.0f) || !UsableDirection(direction, unit)) return false;
-    detail::WorldState& state = world_.state();
     const float r = std::max(radius, 1e-4f);
-    const float length = detail::ClipCastLength(state, origin, maxDistance, r);
-    // What lies in the box, with room for rounding, is what was gathered.
-    constexpr float kRoom = 0.01f;
-    const glm::vec3 end = origin + unit * length;
-    const bool inside = glm::all(glm::greaterThanEqual(glm::min(origin, end) - (r + kRoom), lo_)) &&
-                        glm::all(glm::lessThanEqual(glm::max(origin, end) + (r + kRoom), hi_));
     const auto mask = static_cast<std::uint32_t>(layerMask);
-    if (!inside || (mask & ~layers_) != 0) {
+    // What lies in the box, with room for rounding, is what was gathered.
+    auto inside = [&](float length) {
+        constexpr float kRoom = 0.01f;
+        const glm::vec3 end = origin + unit * length;
+        return glm::all(glm::greaterThanEqual(glm::min(origin, end) - (r + kRoom), lo_)) &&
+               glm::all(glm::lessThanEqual(glm::max(origin, end) + (r + kRoom), hi_));
+    };
+    const bool gathered = (mask & ~layers_) == 0;
+    const std::span<const detail::AreaObject> objects(objects_, count_);
+    // Most casts meet none of the boxes even at their full length: nothing to clip or sweep.
+    if (gathered && inside(maxDistance) && !detail::AnyBoxMeets(objects, origin, unit, maxDistance, r, mask)) return false;
+    detail::WorldState& state = world_.state();
+    const float length = detail::ClipCastLength(state, origin, maxDistance, r);
+    if (!gathered || !inside(length)) {
         return world_.SphereCast(origin, radius, direction, &hit, maxDistance, layerMask, triggers_, ignoreRoot_);
     }
     detail::QueryHit h;
     bool decided = true;
-    const bool found = detail::SphereSweepAmong(r, origin, unit, length, MakeFilter(layerMask, triggers_, ignoreRoot_),
-                                                {objects_, count_}, h, decided);
+    const bool found =
+        detail::SphereSweepAmong(r, origin, unit, length, MakeFilter(layerMask, triggers_, ignoreRoot_), objects, h, decided);
     if (!decided) return world_.SphereCast(origin, radius, direction, &hit, maxDistance, layerMask, triggers_, ignoreRoot_);
     if (!found) return false;
     FillHit(hit, h);

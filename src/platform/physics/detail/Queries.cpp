@@ -781,6 +781,15 @@ void ObjectsMeeting(WorldState& world, glm::vec3 lo, glm::vec3 hi, const QueryFi
     }
 }
 
+bool AnyBoxMeets(std::span<const AreaObject> objects, glm::vec3 origin, glm::vec3 unitDirection, float length,
+                 float grow, std::uint32_t layers) {
+    const CastRay ray(ToBt(origin), ToBt(unitDirection), length);
+    btScalar enter = 0;
+    return std::any_of(objects.begin(), objects.end(), [&](const AreaObject& o) {
+        return (o.layers & layers) != 0 && RayMeetsAabb(ray, o.lo, o.hi, grow, ray.length, enter);
+    });
+}
+
 bool SphereSweepAmong(float radius, glm::vec3 origin, glm::vec3 unitDirection, float length,
                       const QueryFilter& filter, std::span<const AreaObject> objects, QueryHit& out, bool& decided) {
     decided = true;

@@ -96,6 +96,11 @@ struct AreaObject {
 void ObjectsMeeting(WorldState& world, glm::vec3 lo, glm::vec3 hi, const QueryFilter& filter,
                     std::vector<AreaObject>& out);
 
+// Whether the cast from origin along `unitDirection` for `length`, grown by `grow`, meets the
+// box of any of `objects` on `layers` (as SphereSweepAmong tests them).
+bool AnyBoxMeets(std::span<const AreaObject> objects, glm::vec3 origin, glm::vec3 unitDirection, float length,
+                 float grow, std::uint32_t layers);
+
 // SweepClosest of a sphere (the default options) among `objects` alone, which must hold every
 // accepted object whose broadphase box the sweep, grown by the radius, meets: the same answer,
 // bit for bit. `decided` is false (and nothing found) when two objects are hit at the same
