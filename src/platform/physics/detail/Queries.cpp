@@ -583,11 +583,10 @@ bool SweepMayMeet(const btCollisionObject& object, const QueryFilter& filter, co
     bool may = false;
     auto cast = [&](const btCollisionShape& shape, const btTransform& pose, Collider*) {
         if (may) return;
-        ShapeCastHit h;
-        const CastOutcome outcome = CastAgainstShape(shape, pose, ray.from, ray.direction, bound + kSweepSlack, reach, h);
+        const CastOutcome outcome = MeetsShape(shape, pose, ray.from, ray.direction, bound + kSweepSlack, reach);
         may = outcome == CastOutcome::Hit ||
               (outcome == CastOutcome::StartsInside &&
-               !(startsDeep && CastAgainstShape(shape, pose, ray.from, ray.direction, bound - kSweepSlack, reach, h) ==
+               !(startsDeep && MeetsShape(shape, pose, ray.from, ray.direction, bound - kSweepSlack, reach) ==
                                    CastOutcome::StartsInside));
     };
     return !ForEachExactCollider(object, filter, cast) || may;

@@ -217,4 +217,65 @@ CastOutcome CastAgainstShape(const btCollisionShape& shape, const btTransform& p
     return outcome;
 }
 
+bool SegmentNearBox(const btVector3& from, const btVector3& dir, const btVector3& half, btScalar radius, btScalar maxT) {
+    // The squared distance to the box along the segment is convex, and quadratic between the
+    // points where the segment crosses the planes of the box's faces: its least value lies at
+    // the vertex of one of those pieces, or at an end of one.
+    btScalar cuts[8];
+    int n = 0;
+    cuts[n++] = 0;
+    for (int k = 0; k < 3; ++k) {
+        if (dir[k] == btScalar(0)) continue;
+        for (const btScalar side : {-half[k], half[k]}) {
+            const btScalar t = (side - from[k]) / dir[k];
+            if (t > btScalar(0) && t < maxT) cuts[n++] = t;
+        }
+    }
+    cuts[n++] = std::max(maxT, btScalar(0));
+    for (int i = 1; i < n; ++i) {  // insertion sort of at most eight
+        const btScalar c = cuts[i];
+        int k = i;
+        for (; k > 0 && c < cuts[k - 1]; --k) cuts[k] = cuts[k - 1];
+        cuts[k] = c;
+    }
+    const btScalar reach2 = radius * radius;
+    for (int i = 0; i + 1 < n; ++i) {
+        const btScalar a = cuts[i];
+        const btScalar b = cuts[i + 1];
+        const btScalar mid = (a + b) * btScalar(0.5);
+        // The axes the piece lies outside of, each adding (c + d t)^2.
+        btScalar qa = 0;
+        btScalar qb = 0;
+        for (int k = 0; k < 3; ++k) {
+            const btScalar p = from[k] + dir[k] * mid;
+            if (p > half[k]) {
+                qa += dir[k] * dir[k];
+                qb += (from[k] - half[k]) * dir[k];
+            } else if (p < -half[k]) {
+                qa += dir[k] * dir[k];
+                qb += (from[k] + half[k]) * dir[k];
+            }
+        }
+        const btScalar t = qa > btScalar(0) ? std::clamp(-qb / qa, a, b) : a;
+        if (DistanceToBox2(from + dir * t, half) <= reach2) return true;
+    }
+    return DistanceToBox2(from + dir * cuts[n - 1], half) <= reach2;
+}
+
+CastOutcome MeetsShape(const btCollisionShape& shape, const btTransform& pose, const btVector3& from,
+                       const btVector3& unitDirection, btScalar radius, btScalar maxT) {
+    if (shape.getShapeType() != BOX_SHAPE_PROXYTYPE || !(radius > btScalar(0))) {
+        ShapeCastHit h;
+        return CastAgainstShape(shape, pose, from, unitDirection, radius, maxT, h);
+    }
+    // As CastAgainstShape's box: edges rounded by the margin.
+    const auto& box = static_cast<const btBoxShape&>(shape);
+    const btScalar round = box.getMargin();
+    const btVector3 half = box.getHalfExtentsWithMargin() - btVector3(round, round, round);
+    const btVector3 local = pose.invXform(from);
+    const btScalar reach = radius + round;
+    if (DistanceToBox2(local, half) < reach * reach) return CastOutcome::StartsInside;
+    return SegmentNearBox(local, unitDirection * pose.getBasis(), half, reach, maxT) ? CastOutcome::Hit : CastOutcome::Miss;
+}
+
 }  // namespace engine::detail

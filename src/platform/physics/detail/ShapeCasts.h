@@ -69,6 +69,15 @@ enum class CastOutcome {
 CastOutcome CastAgainstShape(const btCollisionShape& shape, const btTransform& pose, const btVector3& from,
                              const btVector3& unitDirection, btScalar radius, btScalar maxT, ShapeCastHit& out);
 
+// CastAgainstShape's outcome (Hit: the sphere meets the shape within maxT) without where it
+// meets; for a box, from the least distance to it along the path, far cheaper than the cast.
+CastOutcome MeetsShape(const btCollisionShape& shape, const btTransform& pose, const btVector3& from,
+                       const btVector3& unitDirection, btScalar radius, btScalar maxT);
+
+// Whether the segment from `from` along the unit `dir` for maxT comes within `radius` of the
+// axis-aligned box of half extents `half` centred on the origin.
+bool SegmentNearBox(const btVector3& from, const btVector3& dir, const btVector3& half, btScalar radius, btScalar maxT);
+
 // The same in the shape's own frame, for the shapes themselves.
 CastOutcome CastBox(const btVector3& from, const btVector3& dir, const btVector3& half, btScalar radius, btScalar maxT,
                     ShapeCastHit& out);
