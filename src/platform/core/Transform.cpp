@@ -6,6 +6,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/math/AffineProduct.h"
 #include "platform/math/Rotation.h"
 
 namespace engine {
@@ -22,15 +23,6 @@ Transform::Transform(GameObject& owner) : gameObject_(&owner) { Touched(); }
 void Transform::Touched() {
     changeSerial_ = ++changeClock;
     if (watched_) watchedChange = changeSerial_;
-    MarkStale();
-}
-
-void Transform::MarkStale() {
-    if ((stale_ & kAllStale) == kAllStale) return;  // and so is everything below it
-    stale_ |= kAllStale;
-    if (stale_ & kHasChildren) {
-        for (Transform* c : children_) c->MarkStale();
-    }
 }
 
 namespace {
@@ -55,43 +47,57 @@ glm::mat4 WithBottomRow(const glm::mat4x3& m) {
 }
 }  // namespace
 
-// Top of the stale part of the chain first, so each transform recomputes from a fresh parent. Not
-// inlined into RefreshWorld, whose quick test then needs no registers saved.
-void Transform::RecomputeWorld() const {
+unsigned long long Transform::NewestChange() const {
+    unsigned long long newest = changeSerial_;
+    for (const Transform* t = parent_; t; t = t->parent_) newest = std::max(newest, t->changeSerial_);
+    return newest;
+}
+
+void Transform::RefreshWorld() const {
+    // Reads far outnumber changes: nothing moved anywhere since the cache was last known good,
+    // else no change up the chain since then, is all most reads find.
+    if (worldStamp_ == changeClock) return;
+    if (NewestChange() <= worldStamp_) {
+        worldStamp_ = changeClock;
+        return;
+    }
+    RefreshChain();
+}
+
+// Top of the chain first, so each transform recomputes from a parent already checked. Not inlined
+// into RefreshWorld, whose quick checks then need no registers saved.
+[[gnu::noinline]] unsigned long long Transform::RefreshChain() const {
+    const unsigned long long newest = parent_ ? std::max(parent_->RefreshChain(), changeSerial_) : changeSerial_;
+    if (newest > worldStamp_) ComputeWorld();
+    worldStamp_ = changeClock;
+    return newest;
+}
+
+void Transform::ComputeWorld() const {
     const glm::mat4 local = Compose(localPosition_, localRotation_, localScale_);
     if (parent_) {
-        parent_->RefreshWorld();
-        // The top three rows of a product only read the top three rows of its left side.
-        localToWorld_ = parent_->localToWorld_ * local;
-        if (stale_ & kRotationStale) worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+        localToWorld_ = AffineProduct(parent_->localToWorld_, local);
+        worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
     } else {
         localToWorld_ = glm::mat4x3(local);
         worldRotation_ = localRotation_;
     }
-    stale_ &= static_cast<unsigned char>(~(kWorldStale | kRotationStale));
 }
 
-void Transform::RecomputeRotation() const {
-    if (parent_) {
-        parent_->RefreshRotation();
-        worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
-    } else {
-        worldRotation_ = localRotation_;
-    }
-    stale_ &= static_cast<unsigned char>(~kRotationStale);
-}
-
-// Kept apart: far fewer callers map into local space than out of it.
+// Kept apart: far fewer callers map into local space than out of it. Good while computed from the
+// chain as it stands, as the world cache.
 void Transform::RefreshInverse() const {
-    if (!(stale_ & kInverseStale)) return;
+    const unsigned long long newest = NewestChange();
+    if (inverseStamp_ == newest) return;
     const glm::mat4 local = ComposeInverse(localPosition_, localRotation_, localScale_);
     if (parent_) {
         parent_->RefreshInverse();
-        worldToLocal_ = glm::mat4x3(local * WithBottomRow(parent_->worldToLocal_));
+        // The top three rows of a product only read the top three rows of its left side.
+        worldToLocal_ = AffineProduct(glm::mat4x3(local), WithBottomRow(parent_->worldToLocal_));
     } else {
         worldToLocal_ = glm::mat4x3(local);
     }
-    stale_ &= static_cast<unsigned char>(~kInverseStale);
+    inverseStamp_ = newest;
 }
 
 void Transform::SetLocalPosition(glm::vec3 p) {
@@ -121,7 +127,7 @@ glm::vec3 Transform::position() const {
 }
 
 glm::quat Transform::rotation() const {
-    RefreshRotation();
+    RefreshWorld();
     return worldRotation_;
 }
 
@@ -215,7 +221,6 @@ void Transform::LookAt(glm::vec3 target, glm::vec3 worldUp) {
 void Transform::DetachFromParent() {
     if (!parent_) return;
     std::erase(parent_->children_, this);
-    if (parent_->children_.empty()) parent_->stale_ &= static_cast<unsigned char>(~kHasChildren);
     parent_ = nullptr;
     Touched();
 }
@@ -227,10 +232,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     glm::quat worldRot = rotation();
     DetachFromParent();
     parent_ = newParent;
-    if (parent_) {
-        parent_->children_.push_back(this);
-        parent_->stale_ |= kHasChildren;
-    }
+    if (parent_) parent_->children_.push_back(this);
     Touched();
     if (worldPositionStays) SetPositionAndRotation(worldPos, worldRot);
     gameObject_->OnParentChanged();

@@ -92,36 +92,27 @@ private:
     friend class GameObject;
     friend class Engine;
     void DetachFromParent();
-    // A world cache is stale once it or an ancestor changed since it was computed. A change marks
-    // the changed transform and its descendants, stopping at one already marked: under a stale
-    // transform everything is stale, so marking costs no more than the reads that follow. A read
-    // of a fresh cache is one test; a stale one recomputes from the first fresh ancestor down.
-    // The world rotation has its own mark: setting a world rotation needs only the parent's.
-    enum Stale : unsigned char { kWorldStale = 1, kRotationStale = 2, kInverseStale = 4, kAllStale = 7 };
-    // Kept beside the marks, so that marking a leaf (most transforms are) reads no other line.
-    static constexpr unsigned char kHasChildren = 8;
-    void RefreshWorld() const {
-        if (stale_ & kWorldStale) RecomputeWorld();
-    }
-    void RefreshRotation() const {
-        if (stale_ & kRotationStale) RecomputeRotation();
-    }
-    void RecomputeWorld() const;
-    void RecomputeRotation() const;
+    // Every move or re-parenting takes a fresh serial from a clock shared by all transforms, so a
+    // world cache is good while no transform up its chain has a serial newer than when the cache
+    // was last known good (worldStamp_, a reading of the clock). Nothing needs marking down the
+    // tree; a read walks up the chain instead, and not even that when the clock has not moved.
+    unsigned long long NewestChange() const;  // the newest serial up the chain
+    void RefreshWorld() const;
+    unsigned long long RefreshChain() const;
+    void ComputeWorld() const;
     void RefreshInverse() const;
-    void MarkStale();
     void Touched();
 
     // Laid out by cache line, so that edits and reads of poses touch two lines of each transform:
-    // an edit writes the local pose, changeSerial_ and stale_, and a read tests stale_ (line 1);
-    // recomputing the world cache reads line 1 and writes line 2. Line 0 starts with Object's own
-    // fields and holds the children marking walks; the rest is for the few.
+    // going up a chain reads parent_ and changeSerial_, an edit writes the local pose and
+    // changeSerial_, and a read compares worldStamp_ (line 1); refreshing the world cache reads
+    // line 1 and writes line 2. Line 0 starts with Object's own fields; the rest is for the few.
     std::vector<Transform*> children_;
 
     alignas(64) Transform* parent_ = nullptr;
     unsigned long long changeSerial_ : 63 = 0;
     unsigned long long watched_ : 1 = 0;
-    mutable unsigned char stale_ = kAllStale;  // Stale bits, and kHasChildren
+    mutable unsigned long long worldStamp_ = 0;  // before any serial: stale until first computed
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
@@ -131,7 +122,8 @@ private:
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
 
     alignas(64) GameObject* gameObject_;
-    mutable glm::mat4x3 worldToLocal_{1.0f};  // a zero scale maps to zero, not infinity
+    mutable unsigned long long inverseStamp_ = 0;  // NewestChange() when last computed
+    mutable glm::mat4x3 worldToLocal_{1.0f};        // a zero scale maps to zero, not infinity
 };
 
 }  // namespace engine

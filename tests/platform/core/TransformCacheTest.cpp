@@ -130,43 +130,39 @@ TEST_P(TransformCacheTest, EveryCachedWorldPoseMatchesAFreshWalk) {
 }
 
 // Each cache part (world rotation, matrix, inverse) read on its own, in random order between edits,
-// as SetRotation reads only a parent's rotation: a part refreshed alone must not leave another one
-// or a descendant believed fresh.
+// on a chain deeper than the caches walk in one go, with a side branch at every link.
 TEST(TransformCachePartsTest, PartsReadAloneStayInStepWithAFreshWalk) {
     Engine engine;
     std::mt19937 random(99);
     auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
     auto vec = [&](float lo, float hi) { return glm::vec3(uniform(lo, hi), uniform(lo, hi), uniform(lo, hi)); };
-    std::vector<Transform*> chain;  // a limb-like chain with a side branch at every link
-    for (int i = 0; i < 8; ++i) {
-        Transform* parent = chain.empty() ? nullptr : chain.back();
-        chain.push_back(&GameObject::Create("link", parent)->transform());
-        GameObject::Create("leaf", parent ? parent : chain.back());
-    }
     std::vector<Transform*> all;
-    for (Transform* t : chain) {
-        all.push_back(t);
-        for (Transform* c : t->children()) {
-            if (std::find(chain.begin(), chain.end(), c) == chain.end()) all.push_back(c);
-        }
+    Transform* link = nullptr;
+    for (int i = 0; i < 40; ++i) {
+        Transform* parent = link;
+        link = &GameObject::Create("link", parent)->transform();
+        all.push_back(link);
+        if (parent) all.push_back(&GameObject::Create("leaf", parent)->transform());
     }
-    for (int edit = 0; edit < 2000; ++edit) {
+    for (int edit = 0; edit < 3000; ++edit) {
         Transform& t = *all[random() % all.size()];
         switch (random() % 4) {
             case 0: t.SetLocalRotation(Euler(vec(-180.0f, 180.0f))); break;
             case 1: t.SetRotation(Euler(vec(-180.0f, 180.0f))); break;
-            case 2: t.SetLocalPosition(vec(-1.0f, 1.0f)); break;
-            case 3: t.SetLocalScale(vec(0.8f, 1.25f)); break;
+            case 2: t.SetLocalPosition(vec(-0.5f, 0.5f)); break;
+            case 3: t.SetLocalScale(vec(0.97f, 1.03f)); break;
         }
         for (int r = random() % 4; r > 0; --r) {
             const Transform& x = *all[random() % all.size()];
             const glm::vec3 p(0.3f, -0.7f, 1.1f);
+            float size = 1.0f;
+            const glm::vec3 point = WalkPoint(x, p, &size);
             switch (random() % 3) {
                 case 0:
                     ASSERT_GT(std::abs(glm::dot(x.rotation(), WalkToRoot(x).rotation)), 1.0f - 1e-5f) << "edit " << edit;
                     break;
-                case 1: ExpectNear(x.TransformPoint(p), WalkPoint(x, p), "point", edit, 4.0f); break;
-                case 2: ExpectNear(x.InverseTransformPoint(p), WalkInversePoint(x, p), "inverse point", edit, 8.0f); break;
+                case 1: ExpectNear(x.TransformPoint(p), point, "point", edit, size); break;
+                case 2: ExpectNear(x.InverseTransformPoint(p), WalkInversePoint(x, p), "inverse point", edit, 4.0f * size); break;
             }
             if (HasFailure()) return;
         }
