@@ -50,6 +50,14 @@ protected:
         cs.InitializeDirections();
         return cs;
     }
+    // A fan whose rays shorten off the heading, for a vehicle wide enough to be missed.
+    static void WideFan(ContextSteering& cs, float rayLength) {
+        cs.rayLength = rayLength;
+        cs.vehicleRadius = 3.2f;
+        cs.otherVehiclesWeight = 2.0f;
+        cs.raylengthCurve = engine::AnimationCurve::FromPoints(
+            std::vector<std::pair<float, float>>{{-1.0f, 0.15f}, {0.5f, 0.3f}, {1.0f, 1.0f}}, engine::CurveTangents::Linear);
+    }
     engine::GameObject& OtherVehicle(glm::vec3 at) {
         engine::GameObject* go = engine::GameObject::Create("OtherVehicle");
         go->layer = kVehicleLayer;  // before the collider, which takes its layer when added
@@ -203,11 +211,7 @@ TEST_F(SensorsTest, OtherVehicleOutcomeMatchesACastInEveryDirection) {
     AIVehicleController& d = Vehicle();
     ContextSteering& cs = Context(d, 16);
     cs.obstacleLayers = 0;
-    cs.rayLength = 15.0f;
-    cs.vehicleRadius = 3.2f;
-    cs.otherVehiclesWeight = 2.0f;
-    cs.raylengthCurve = engine::AnimationCurve::FromPoints(
-        std::vector<std::pair<float, float>>{{-1.0f, 0.15f}, {0.5f, 0.3f}, {1.0f, 1.0f}}, engine::CurveTangents::Linear);
+    WideFan(cs, 15.0f);
     for (glm::vec3 at : {glm::vec3(0.5f, 0.0f, 6.0f), glm::vec3(-3.0f, 0.0f, 9.0f), glm::vec3(2.5f, 0.0f, -2.0f),
                          glm::vec3(-1.5f, 0.0f, -3.0f), glm::vec3(6.0f, 0.0f, 12.0f)}) {
         OtherVehicle(at);
@@ -257,11 +261,7 @@ TEST_F(SensorsTest, OtherVehicleOutcomeMatchesACastInEveryDirection) {
 TEST_F(SensorsTest, ContextSteeringMatchesCastingEveryDirectionOverASeededSweep) {
     AIVehicleController& d = Vehicle();
     ContextSteering& cs = Context(d, 16);
-    cs.rayLength = 20.0f;
-    cs.vehicleRadius = 3.2f;
-    cs.otherVehiclesWeight = 2.0f;
-    cs.raylengthCurve = engine::AnimationCurve::FromPoints(
-        std::vector<std::pair<float, float>>{{-1.0f, 0.15f}, {0.5f, 0.3f}, {1.0f, 1.0f}}, engine::CurveTangents::Linear);
+    WideFan(cs, 20.0f);
     d.gameObject().AddComponent<engine::BoxCollider>()->SetSize({0.8f, 1.0f, 2.0f});  // its own body
     std::mt19937 rng(2024);
     std::uniform_real_distribution<float> u(-1.0f, 1.0f);
