@@ -14,6 +14,11 @@ namespace {
 float FadeWeight(double elapsed, double duration) {
     return duration > 0.0 ? static_cast<float>(std::clamp(elapsed / duration, 0.0, 1.0)) : 1.0f;
 }
+
+const std::string& NoName() {
+    static const std::string none;
+    return none;
+}
 }  // namespace
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
@@ -108,18 +113,26 @@ float Animator::StateLength(const AnimatorState& state) const {
     return length;
 }
 
-std::vector<AnimatorClipInfo> Animator::ClipInfo(const Playing& p, float stateWeight) const {
-    std::vector<AnimatorClipInfo> out;
+template <class Fn>
+void Animator::VisitClips(const Playing& p, float stateWeight, Fn&& fn) const {
     const AnimatorState* s = StateAt(p.state);
-    if (!s || stateWeight <= 0.0f) return out;
+    if (!s || stateWeight <= 0.0f) return;
     if (s->blend.empty()) {
-        out.push_back({s->clip.name, stateWeight});
-        return out;
+        fn(s->clip, stateWeight);
+        return;
     }
     const BlendWeights w = MotionWeights(*s);
     for (std::size_t i = 0; i < w.size(); ++i) {
-        if (w[i] > 0.0f) out.push_back({s->blend[i].clip.name, w[i] * stateWeight});
+        if (w[i] > 0.0f && fn(s->blend[i].clip, w[i] * stateWeight)) return;
     }
+}
+
+std::vector<AnimatorClipInfo> Animator::ClipInfo(const Playing& p, float stateWeight) const {
+    std::vector<AnimatorClipInfo> out;
+    VisitClips(p, stateWeight, [&out](const AnimationClip& clip, float weight) {
+        out.push_back({clip.name, weight});
+        return false;
+    });
     return out;
 }
 
@@ -133,8 +146,10 @@ AnimatorStateInfo Animator::StateInfo(const Playing& p) const {
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo() const { return StateInfo(current_); }
 AnimatorStateInfo Animator::GetNextAnimatorStateInfo() const { return fading_ ? StateInfo(next_) : AnimatorStateInfo{}; }
 
+float Animator::CurrentStateWeight() const { return fading_ ? 1.0f - FadeWeight(fadeElapsed_, fadeDuration_) : 1.0f; }
+
 std::vector<AnimatorClipInfo> Animator::GetCurrentAnimatorClipInfo() const {
-    return ClipInfo(current_, fading_ ? 1.0f - FadeWeight(fadeElapsed_, fadeDuration_) : 1.0f);
+    return ClipInfo(current_, CurrentStateWeight());
 }
 
 std::vector<AnimatorClipInfo> Animator::GetNextAnimatorClipInfo() const {
@@ -145,16 +160,12 @@ std::string Animator::currentStateName() const { return StateInfo(current_).name
 
 // The front of GetCurrentAnimatorClipInfo, without building the list.
 const std::string& Animator::currentClipName() const {
-    static const std::string none;
-    const AnimatorState* s = StateAt(current_.state);
-    const float stateWeight = fading_ ? 1.0f - FadeWeight(fadeElapsed_, fadeDuration_) : 1.0f;
-    if (!s || stateWeight <= 0.0f) return none;
-    if (s->blend.empty()) return s->clip.name;
-    const BlendWeights w = MotionWeights(*s);
-    for (std::size_t i = 0; i < w.size(); ++i) {
-        if (w[i] > 0.0f) return s->blend[i].clip.name;
-    }
-    return none;
+    const std::string* name = &NoName();
+    VisitClips(current_, CurrentStateWeight(), [&name](const AnimationClip& clip, float) {
+        name = &clip.name;
+        return true;
+    });
+    return *name;
 }
 
 void Animator::Enter(int state, double normalizedTime) {
@@ -259,9 +270,8 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
 void Animator::CheckTransitions() {
     if (!controller_ || fading_ || current_.state < 0) return;
     // The controller's own name: nothing below changes the controller before the return.
-    static const std::string none;
     const AnimatorState* current = StateAt(current_.state);
-    const std::string& name = current ? current->name : none;
+    const std::string& name = current ? current->name : NoName();
     for (bool anyState : {true, false}) {
         for (const auto& t : controller_->transitions) {
             if (anyState != t.from.empty()) continue;

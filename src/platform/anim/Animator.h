@@ -102,7 +102,12 @@ private:
     const AnimatorState* StateAt(int index) const;
     BlendWeights MotionWeights(const AnimatorState& state) const;
     float StateLength(const AnimatorState& state) const;
+    // Calls fn(clip, weight) for each clip of p's state that weighs anything, in order, until
+    // fn returns true.
+    template <class Fn>
+    void VisitClips(const Playing& p, float stateWeight, Fn&& fn) const;
     std::vector<AnimatorClipInfo> ClipInfo(const Playing& p, float stateWeight) const;
+    float CurrentStateWeight() const;  // the current state's share while fading to the next
     AnimatorStateInfo StateInfo(const Playing& p) const;
     void Advance(Playing& p, double seconds, float stateWeight);
     void CheckTransitions();
