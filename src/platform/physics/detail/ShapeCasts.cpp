@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+
+#include "platform/core/SmallStableSort.h"
 
 namespace engine::detail {
 
@@ -232,12 +235,7 @@ bool SegmentNearBox(const btVector3& from, const btVector3& dir, const btVector3
         }
     }
     cuts[n++] = std::max(maxT, btScalar(0));
-    for (int i = 1; i < n; ++i) {  // insertion sort of at most eight
-        const btScalar c = cuts[i];
-        int k = i;
-        for (; k > 0 && c < cuts[k - 1]; --k) cuts[k] = cuts[k - 1];
-        cuts[k] = c;
-    }
+    SmallStableSort(cuts, cuts + n, std::less<btScalar>());
     const btScalar reach2 = radius * radius;
     for (int i = 0; i + 1 < n; ++i) {
         const btScalar a = cuts[i];
