@@ -6,6 +6,7 @@
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
+#include "platform/core/SmallStableSort.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -815,13 +816,8 @@ bool SphereSweepAmong(float radius, glm::vec3 origin, glm::vec3 unitDirection, f
     // nearest of them, the first it visits among equals. Nearest box first, the objects that
     // cannot come nearer than a hit already found are left out: Bullet's hit lies in the box
     // grown by the radius (its hits stop short of a surface, never past it).
-    // Insertion sort of a handful, equals kept in order.
-    for (std::size_t i = 1; i < candidates.size(); ++i) {
-        const Candidate c = candidates[i];
-        std::size_t k = i;
-        for (; k > 0 && c.enter < candidates[k - 1].enter; --k) candidates[k] = candidates[k - 1];
-        candidates[k] = c;
-    }
+    SmallStableSort(candidates.begin(), candidates.end(),
+                    [](const Candidate& a, const Candidate& b) { return a.enter < b.enter; });
     SweepCallback nearest(filter, options, unitDirection, length);
     for (const Candidate& c : candidates) {
         const btScalar reach = nearest.m_closestHitFraction * length;
