@@ -13,10 +13,10 @@ TrafficLane::TrafficLane(std::vector<glm::vec3> points, bool loop) : points_(std
     if (loop_) points_.push_back(points_.front());
     for (std::size_t i = 0; i + 1 < points_.size(); ++i) {
         starts_.push_back(length_);
-        lengths_.push_back(glm::distance(points_[i], points_[i + 1]));
-        length_ += lengths_.back();
         const glm::vec3 d = points_[i + 1] - points_[i];
         const float len = glm::length(d);
+        lengths_.push_back(len);
+        length_ += len;
         directions_.push_back(len > 0.0f ? d / len : glm::vec3(0.0f, 0.0f, 1.0f));
         headings_.push_back(LookRotation(directions_.back()));
     }
