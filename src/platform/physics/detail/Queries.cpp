@@ -322,27 +322,31 @@ bool NearestInColumn(WorldState& world, const StillRegions::Region& region, cons
         const RayCandidate* k = first;
         for (; k != last; ++k) {
             if (k->enter > nearest.best * length + slack) break;  // nothing further can come nearer
-            if (!filter.AcceptsObject(k->object)) continue;
             if (!standsAlone(*k->object) || !testOne(*k, nearest)) return false;
         }
         // What was not tested lies beyond the slack, but must still be a kind tested alone.
         for (; k != last; ++k) {
-            if (filter.AcceptsObject(k->object) && !standsAlone(*k->object)) return false;
+            if (!standsAlone(*k->object)) return false;
         }
         return true;
+    };
+    // Only what the filter takes is a candidate: what it leaves out (a bike's own parts under
+    // its rays) is neither sorted nor counted against the most a column holds.
+    auto add = [&filter](RayCandidates& candidates, btCollisionObject* object, btScalar enter) {
+        return !filter.AcceptsObject(object) || candidates.Add(object, enter);
     };
 
     // The still objects first: the nearest of them bounds how far the mobile ones are looked for.
     RayCandidates still;
     for (const StillRegions::StillBox& box : region.still) {
         btScalar enter = 0;
-        if (RayMeetsAabb(ray, box.lo, box.hi, grow, ray.length, enter) && !still.Add(box.object, enter)) return false;
+        if (RayMeetsAabb(ray, box.lo, box.hi, grow, ray.length, enter) && !add(still, box.object, enter)) return false;
     }
     for (btCollisionObject* object : region.settling) {
         const btDbvtNode* leaf = static_cast<const btDbvtProxy*>(object->getBroadphaseHandle())->leaf;
         btScalar enter = 0;
         if (RayMeetsAabb(ray, leaf->volume.Mins(), leaf->volume.Maxs(), grow, ray.length, enter) &&
-            !still.Add(object, enter)) {
+            !add(still, object, enter)) {
             return false;
         }
     }
@@ -369,7 +373,7 @@ bool NearestInColumn(WorldState& world, const StillRegions::Region& region, cons
         }
         const auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
         if (TrackedBroadphase::IsMobile(proxy) &&
-            !mobile.Add(static_cast<btCollisionObject*>(proxy->m_clientObject), enter)) {
+            !add(mobile, static_cast<btCollisionObject*>(proxy->m_clientObject), enter)) {
             return false;
         }
     }
@@ -378,7 +382,7 @@ bool NearestInColumn(WorldState& world, const StillRegions::Region& region, cons
         btScalar enter = 0;
         if (proxy->stage == btDbvtBroadphase::STAGECOUNT &&
             RayMeetsAabb(ray, proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs(), grow, reach, enter) &&
-            !mobile.Add(object, enter)) {
+            !add(mobile, object, enter)) {
             return false;
         }
     }
@@ -459,6 +463,29 @@ bool NearbyRayClosest(WorldState& world, const CastRay& ray, const btTransform& 
     }
     ++world.stillRegions.raysAnswered;
     return true;
+}
+
+// RayClosest by the walk of the broadphase. Out of line: most rays are settled by a column,
+// and the walk's code kept apart leaves theirs fewer lines to fetch.
+[[gnu::noinline]] void WalkRayClosest(WorldState& world, const CastRay& ray, const btTransform& fromPose,
+                                      const btTransform& toPose, const QueryFilter& filter, RayCallback& cb) {
+    const float length = cb.length;
+    WalkAlongRay(world, ray, 0, [&](btCollisionObject& object, btScalar reach) {
+        if (!filter.AcceptsObject(&object)) return reach;
+        auto cast = [&](const btCollisionShape& shape, const btTransform& pose, Collider* c) {
+            ShapeCastHit h;
+            const btScalar maxT = cb.m_closestHitFraction * length;
+            if (CastAgainstShape(shape, pose, ray.from, ray.direction, 0, maxT, h) == CastOutcome::Hit) {
+                cb.Offer(&object, c, h);
+            }
+        };
+        if (!ForEachExactCollider(object, filter, cast)) {
+            // Meshes and the rest: Bullet's own test of this one object.
+            btCollisionWorld::rayTestSingle(fromPose, toPose, &object, object.getCollisionShape(),
+                                            object.getWorldTransform(), cb);
+        }
+        return cb.m_closestHitFraction * length;
+    });
 }
 
 // Objects an exact sphere sweep settles alone: exact casts, and triangle meshes with a tree
@@ -641,22 +668,7 @@ bool RayClosestAlong(WorldState& world, glm::vec3 origin, glm::vec3 unitDirectio
     RayCallback cb(filter, origin, unitDirection, length);
     const CastRay ray(from, ToBt(unitDirection), length);
     if (!useColumns || !NearbyRayClosest(world, ray, fromPose, toPose, filter, cb)) {
-        WalkAlongRay(world, ray, 0, [&](btCollisionObject& object, btScalar reach) {
-            if (!filter.AcceptsObject(&object)) return reach;
-            auto cast = [&](const btCollisionShape& shape, const btTransform& pose, Collider* c) {
-                ShapeCastHit h;
-                const btScalar maxT = cb.m_closestHitFraction * length;
-                if (CastAgainstShape(shape, pose, ray.from, ray.direction, 0, maxT, h) == CastOutcome::Hit) {
-                    cb.Offer(&object, c, h);
-                }
-            };
-            if (!ForEachExactCollider(object, filter, cast)) {
-                // Meshes and the rest: Bullet's own test of this one object.
-                btCollisionWorld::rayTestSingle(fromPose, toPose, &object, object.getCollisionShape(),
-                                                object.getWorldTransform(), cb);
-            }
-            return cb.m_closestHitFraction * length;
-        });
+        WalkRayClosest(world, ray, fromPose, toPose, filter, cb);
     }
     if (!cb.hasHit()) return false;
     out = cb.hit;

@@ -135,7 +135,8 @@ CastOutcome CastCapsule(const btVector3& from, const btVector3& dir, int axis, b
 
 CastOutcome CastBox(const btVector3& from, const btVector3& dir, const btVector3& half, btScalar radius, btScalar maxT,
                     ShapeCastHit& out) {
-    if (DistanceToBox2(from, half) < radius * radius ||
+    // A ray (radius 0) is never nearer the box than its radius: only starting inside counts.
+    if ((radius != btScalar(0) && DistanceToBox2(from, half) < radius * radius) ||
         (radius <= btScalar(0) && std::abs(from.x()) < half.x() && std::abs(from.y()) < half.y() &&
          std::abs(from.z()) < half.z())) {
         return CastOutcome::StartsInside;
