@@ -180,5 +180,56 @@ TEST_F(RayColumnTest, ColumnsAnswerAsTheWalkThroughMovesAdditionsRemovalsAndFilt
     EXPECT_GT(World().stillRegions.sweepsAnswered - sweptBefore, static_cast<unsigned long long>(sweeps) / 2);
 }
 
+TEST_F(RayColumnTest, MobileObjectsOnLayersACastLeavesOutAreSkippedUntilOneComesOnATakenLayer) {
+    // A bike's rays start among its own bodies, which sit on a layer the rays leave out.
+    Ground(0.0f);
+    std::vector<Rigidbody*> parts = {&Box({0.0f, 0.8f, 0.0f}, 1.0f, {0.6f, 0.4f, 1.6f}), &Ball({0.0f, 0.35f, 0.7f}, 1.0f, 0.3f),
+                                     &Ball({0.0f, 0.35f, -0.7f}, 1.0f, 0.3f)};
+    for (Rigidbody* part : parts) {
+        part->gameObject().layer = 2;
+        part->SetIsKinematic(true);
+    }
+    Step();
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    const unsigned long long answeredBefore = World().stillRegions.raysAnswered;
+    // Under each mask the nearest hit is the ground until the box is on a layer the mask takes.
+    auto cast = [&](std::uint32_t mask, float& distance) {
+        for (int r = 0; r < 200; ++r) {
+            const glm::vec3 origin{0.4f * unit(rng) - 0.2f, 1.5f + 0.5f * unit(rng), 2.0f * unit(rng) - 1.0f};
+            const glm::vec3 direction = glm::normalize(glm::vec3(0.1f * unit(rng) - 0.05f, -1.0f, 0.1f * unit(rng) - 0.05f));
+            detail::QueryFilter filter;
+            filter.layerMask = mask;
+            detail::QueryHit kept;
+            detail::QueryHit walked;
+            const bool hitKept = detail::RayClosestAlong(World(), origin, direction, 5.0f, filter, kept, true);
+            const bool hitWalked = detail::RayClosestAlong(World(), origin, direction, 5.0f, filter, walked, false);
+            if (!SameHit(hitKept, kept, hitWalked, walked)) return ::testing::AssertionFailure() << "ray " << r;
+        }
+        const glm::vec3 down{0.0f, -1.0f, 0.0f};
+        detail::QueryFilter filter;
+        filter.layerMask = mask;
+        detail::QueryHit hit;
+        distance = detail::RayClosestAlong(World(), {0.0f, 2.0f, 0.0f}, down, 5.0f, filter, hit, true) ? hit.distance : -1.0f;
+        return ::testing::AssertionSuccess();
+    };
+    const std::uint32_t leaveOutTwo = ~(1u << 2);
+    float distance = 0.0f;
+    ASSERT_TRUE(cast(leaveOutTwo, distance));
+    EXPECT_NEAR(distance, 2.0f, 1e-4f) << "the parts on layer 2 are looked through";
+    ASSERT_TRUE(cast(0xFFFFFFFFu, distance));
+    EXPECT_NEAR(distance, 1.0f, 1e-4f) << "a mask taking layer 2 meets the box";
+    // The box comes onto a layer the first mask takes: the rays meet it from then on.
+    parts[0]->gameObject().layer = 0;
+    Step();
+    ASSERT_TRUE(cast(leaveOutTwo, distance));
+    EXPECT_NEAR(distance, 1.0f, 1e-4f) << "the box, now on layer 0";
+    parts[0]->gameObject().layer = 2;
+    Step();
+    ASSERT_TRUE(cast(leaveOutTwo, distance));
+    EXPECT_NEAR(distance, 2.0f, 1e-4f) << "back on layer 2";
+    EXPECT_GT(World().stillRegions.raysAnswered - answeredBefore, 600u);
+}
+
 }  // namespace
 }  // namespace engine::test

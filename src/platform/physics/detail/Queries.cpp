@@ -354,39 +354,42 @@ bool NearestInColumn(WorldState& world, const StillRegions::Region& region, cons
 
     // Mobile objects: those moving sit in the broadphase's tree of moving objects (with still ones
     // moved of late, kept near the column already), those at rest in the other tree. Boxes beyond
-    // the slack past the nearest hit so far hold nothing nearer.
-    const btScalar reach = std::min(ray.length, nearest.best * length + slack);
-    RayCandidates mobile;
-    constexpr int kDeepest = 64;
-    const btDbvtNode* nodes[kDeepest];
-    int depth = 0;
-    if (world.broadphase.m_sets[0].m_root) nodes[depth++] = world.broadphase.m_sets[0].m_root;
-    while (depth > 0) {
-        const btDbvtNode* node = nodes[--depth];
-        btScalar enter = 0;
-        if (!RayMeetsAabb(ray, node->volume.Mins(), node->volume.Maxs(), grow, reach, enter)) continue;
-        if (node->isinternal()) {
-            if (depth + 2 > kDeepest) return false;
-            nodes[depth++] = node->childs[0];
-            nodes[depth++] = node->childs[1];
-            continue;
+    // the slack past the nearest hit so far hold nothing nearer. None is looked for when none
+    // is on a layer the cast takes (a bike's rays among its own parts and its rider's).
+    if ((world.stillRegions.MobileLayers(world.broadphase, world.world) & filter.layerMask) != 0) {
+        const btScalar reach = std::min(ray.length, nearest.best * length + slack);
+        RayCandidates mobile;
+        constexpr int kDeepest = 64;
+        const btDbvtNode* nodes[kDeepest];
+        int depth = 0;
+        if (world.broadphase.m_sets[0].m_root) nodes[depth++] = world.broadphase.m_sets[0].m_root;
+        while (depth > 0) {
+            const btDbvtNode* node = nodes[--depth];
+            btScalar enter = 0;
+            if (!RayMeetsAabb(ray, node->volume.Mins(), node->volume.Maxs(), grow, reach, enter)) continue;
+            if (node->isinternal()) {
+                if (depth + 2 > kDeepest) return false;
+                nodes[depth++] = node->childs[0];
+                nodes[depth++] = node->childs[1];
+                continue;
+            }
+            const auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
+            if (TrackedBroadphase::IsMobile(proxy) &&
+                !add(mobile, static_cast<btCollisionObject*>(proxy->m_clientObject), enter)) {
+                return false;
+            }
         }
-        const auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
-        if (TrackedBroadphase::IsMobile(proxy) &&
-            !add(mobile, static_cast<btCollisionObject*>(proxy->m_clientObject), enter)) {
-            return false;
+        for (btCollisionObject* object : world.stillRegions.MobileAtRest(world.broadphase, world.world)) {
+            const auto* proxy = static_cast<const btDbvtProxy*>(object->getBroadphaseHandle());
+            btScalar enter = 0;
+            if (proxy->stage == btDbvtBroadphase::STAGECOUNT &&
+                RayMeetsAabb(ray, proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs(), grow, reach, enter) &&
+                !add(mobile, object, enter)) {
+                return false;
+            }
         }
+        if (!test(mobile)) return false;
     }
-    for (btCollisionObject* object : world.stillRegions.MobileAtRest(world.broadphase, world.world)) {
-        const auto* proxy = static_cast<const btDbvtProxy*>(object->getBroadphaseHandle());
-        btScalar enter = 0;
-        if (proxy->stage == btDbvtBroadphase::STAGECOUNT &&
-            RayMeetsAabb(ray, proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs(), grow, reach, enter) &&
-            !add(mobile, object, enter)) {
-            return false;
-        }
-    }
-    if (!test(mobile)) return false;
 
     const RayCandidate* winner = nearest.winner;
     if (!winner) return true;

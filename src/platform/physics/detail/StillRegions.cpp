@@ -130,13 +130,24 @@ const MeshColumn* StillRegions::Region::LeavesOf(const btCollisionObject& object
 const std::vector<const btDbvtProxy*>& StillRegions::Mobile(const btCollisionWorld& world) {
     if (mobileKnown_) return mobile_;
     mobile_.clear();
+    mobileLayers_ = 0;
     const btCollisionObjectArray& objects = world.getCollisionObjectArray();
     for (int i = 0; i < objects.size(); ++i) {
         const btBroadphaseProxy* proxy = objects[i]->getBroadphaseHandle();
-        if (proxy && TrackedBroadphase::IsMobile(proxy)) mobile_.push_back(static_cast<const btDbvtProxy*>(proxy));
+        if (!proxy || !TrackedBroadphase::IsMobile(proxy)) continue;
+        mobile_.push_back(static_cast<const btDbvtProxy*>(proxy));
+        // An object's layers are set before it enters the world, and changed only by taking it
+        // out and putting it back, which makes the list be found again.
+        mobileLayers_ |= LinkOf(objects[i])->layers;
     }
     mobileKnown_ = true;
     return mobile_;
+}
+
+std::uint32_t StillRegions::MobileLayers(TrackedBroadphase& broadphase, const btCollisionWorld& world) {
+    Forget(broadphase);
+    Mobile(world);
+    return mobileLayers_;
 }
 
 const std::vector<btCollisionObject*>& StillRegions::MobileAtRest(TrackedBroadphase& broadphase,

@@ -2,6 +2,7 @@
 // The still objects near a column of the world, found once and kept: a cast whose path stays in
 // the column need not walk the broadphase's tree of still objects (thousands in a city) again.
 // Kept while no object comes or goes and no still object moves.
+#include <cstdint>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
@@ -53,6 +54,9 @@ public:
     // in the broadphase's tree of objects at rest since its last pass over the pairs; one may
     // have left it since.
     const std::vector<btCollisionObject*>& MobileAtRest(TrackedBroadphase& broadphase, const btCollisionWorld& world);
+    // The layers of all objects that move by themselves together (Link::layers): a cast whose
+    // mask takes none of them can meet none of them.
+    std::uint32_t MobileLayers(TrackedBroadphase& broadphase, const btCollisionWorld& world);
 
     // The widest path kept (a bike's rays; a camera's sweep from what it watches), and how far a
     // column reaches beyond the path it was made for.
@@ -74,6 +78,7 @@ private:
     std::vector<Region> regions_;
     std::size_t last_ = 0;  // the region found last
     std::vector<const btDbvtProxy*> mobile_;
+    std::uint32_t mobileLayers_ = 0;  // of mobile_, found with it
     bool mobileKnown_ = false;
     std::vector<btCollisionObject*> atRest_;
     unsigned long long atRestPass_ = ~0ull;
