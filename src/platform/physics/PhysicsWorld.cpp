@@ -79,14 +79,14 @@ void PhysicsWorld::Step(float dt) {
         s.SettleBoxes();
         return;
     }
-    for (Rigidbody* b : s.bodies) {
-        if (b->inWorld()) detail::PrepareBodyStep(*b, dt);
+    for (detail::BodyState* b : s.bodyStates) {
+        if (b->inWorld) detail::PrepareBodyStep(*b, dt);
     }
     for (ConfigurableJoint* j : s.joints) j->PreStep(s, dt);
     for (WheelCollider* w : s.wheels) w->PreStep(s, dt);
     // A step of next to no length does not step at all, nor set any box.
     if (s.world.stepSimulation(dt, 0, dt) == 0) s.SettleBoxes();
-    detail::FinishBodySteps(s.bodies);
+    detail::FinishBodySteps(s.bodyStates);
     s.contacts.Gather(s.dispatcher);
 }
 
@@ -205,7 +205,9 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
 
 void PhysicsWorld::AddBody(Rigidbody& body) {
     if (body.world() == this) return;
+    body.state().transform = &body.transform();
     state_->bodies.push_back(&body);
+    state_->bodyStates.push_back(&body.state());
     body.BindWorld(this);
     body.state().shapeDirty = true;
     state_->dirty = true;
@@ -215,6 +217,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
     if (body.world() != this) return;
     state_->Withdraw(body);
     EraseOne(state_->bodies, &body);
+    EraseOne(state_->bodyStates, &body.state());
     body.BindWorld(nullptr);
     state_->dirty = true;
 }

@@ -1,6 +1,7 @@
 #include "platform/physics/Rigidbody.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -28,9 +29,15 @@ void Rigidbody::SetMass(float kg) {
     detail::ConfigureBody(*this);
 }
 
-void Rigidbody::SetDrag(float drag) { drag_ = std::max(drag, 0.0f); }
+void Rigidbody::SetDrag(float drag) {
+    drag_ = std::max(drag, 0.0f);
+    state_->damping.dragsSeen = false;
+}
 
-void Rigidbody::SetAngularDrag(float drag) { angularDrag_ = std::max(drag, 0.0f); }
+void Rigidbody::SetAngularDrag(float drag) {
+    angularDrag_ = std::max(drag, 0.0f);
+    state_->damping.dragsSeen = false;
+}
 
 void Rigidbody::SetUseGravity(bool use) {
     useGravity_ = use;
@@ -60,7 +67,10 @@ void Rigidbody::SetConstraints(RigidbodyConstraints constraints) {
     b.setAngularVelocity(b.getAngularVelocity() * b.getAngularFactor());
 }
 
-void Rigidbody::SetMaxAngularVelocity(float radiansPerSecond) { maxAngularVelocity_ = std::max(radiansPerSecond, 0.0f); }
+void Rigidbody::SetMaxAngularVelocity(float radiansPerSecond) {
+    maxAngularVelocity_ = std::max(radiansPerSecond, 0.0f);
+    state_->capped = !std::isinf(maxAngularVelocity_);
+}
 
 glm::vec3 Rigidbody::velocity() const { return ToGlm(state_->body->getLinearVelocity()); }
 
@@ -127,6 +137,7 @@ void Rigidbody::MovePosition(glm::vec3 p) {
         return;
     }
     state_->movePosition = p;
+    state_->moveQueued = true;
 }
 
 void Rigidbody::MoveRotation(glm::quat r) {
@@ -135,6 +146,7 @@ void Rigidbody::MoveRotation(glm::quat r) {
         return;
     }
     state_->moveRotation = glm::normalize(r);
+    state_->moveQueued = true;
 }
 
 glm::vec3 Rigidbody::GetPointVelocity(glm::vec3 worldPoint) const {

@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "PhysicsFixture.h"
+#include "platform/core/Time.h"
 #include "platform/math/Rotation.h"
+#include "platform/physics/detail/BodyState.h"
 
 namespace engine::test {
 namespace {
@@ -68,6 +70,52 @@ TEST_F(RigidbodyTest, GravityAndDragActAsDocumented) {
     Step(10);
     EXPECT_NEAR(falling.velocity().y, -9.81f * 10 * kStep, 1e-4f);
     EXPECT_NEAR(dragged.velocity().x, std::pow(1.0f / (1.0f + 2.0f * kStep), 10.0f), 1e-4f);
+}
+
+// The step keeps Bullet's damping for the drags it last saw: a drag changed between steps, or a
+// step of another length, must reach the next step.
+TEST_F(RigidbodyTest, DragsChangedBetweenStepsActFromTheNextStep) {
+    Rigidbody& body = Box({0.0f, 50.0f, 0.0f});
+    body.SetUseGravity(false);
+    body.SetDrag(2.0f);
+    body.SetAngularDrag(0.0f);
+    body.SetVelocity({1.0f, 0.0f, 0.0f});
+    body.SetAngularVelocity({0.0f, 1.0f, 0.0f});
+    Step(3);
+    struct Change {
+        float drag;
+        float angularDrag;
+        float step;
+    };
+    for (const Change change : {Change{0.5f, 0.0f, kStep}, Change{0.5f, 3.0f, kStep}, Change{0.5f, 3.0f, 0.01f},
+                                Change{0.0f, 0.0f, kStep}}) {
+        body.SetDrag(change.drag);
+        body.SetAngularDrag(change.angularDrag);
+        const float v = body.velocity().x;
+        const float w = body.angularVelocity().y;
+        Time::SetFixedDeltaTime(change.step);
+        engine.Tick(change.step);
+        EXPECT_NEAR(body.velocity().x, v / (1.0f + change.drag * change.step), 1e-5f) << change.drag;
+        EXPECT_NEAR(body.angularVelocity().y, w / (1.0f + change.angularDrag * change.step), 1e-5f) << change.angularDrag;
+    }
+    Time::SetFixedDeltaTime(kStep);
+}
+
+// The step reads whether a body is kinematic from what the body was last set up with: a kinematic
+// body on a falling one rides along with its object, a dynamic one is written back where Bullet has it.
+TEST_F(RigidbodyTest, ABodyMadeKinematicAfterStepsIsNoLongerWrittenBackAndTheOtherWayRound) {
+    Rigidbody& carrier = Box({0.0f, 50.0f, 0.0f});
+    Rigidbody& rider = Box({0.0f, 52.0f, 0.0f});
+    rider.transform().SetParent(&carrier.transform());
+    Step(3);
+    rider.SetIsKinematic(true);
+    const glm::vec3 seat = rider.transform().localPosition();
+    Step(5);
+    EXPECT_EQ(rider.transform().localPosition(), seat);
+    rider.SetIsKinematic(false);
+    Step(5);
+    // Its speed was taken when it became kinematic: the carrier falls away from it.
+    EXPECT_GT(rider.transform().localPosition().y, seat.y + 0.01f);
 }
 
 TEST_F(RigidbodyTest, MovingTheCentreOfMassKeepsThePoseAndChangesHowAForceSpinsTheBody) {
@@ -284,6 +332,23 @@ TEST_F(RigidbodyTest, ScalingAndThenPlacingTheBodyStillResizesItsColliders) {
         Destroy(&body.gameObject());
         Step();
     }
+}
+
+// Every step reads two cache lines of each body's state and writes them back; the rest is read
+// only for bodies that something moved or changed.
+TEST(BodyStateLayout, WhatEveryStepReadsOfABodyFillsTwoCacheLines) {
+    const auto s = std::make_unique<detail::BodyState>();
+    // The line, counted from the body pointer's, of a field's last byte.
+    const auto line = [&](const auto& field) {
+        return (reinterpret_cast<const char*>(&field) + sizeof field - 1 - reinterpret_cast<const char*>(&s->body)) / 64;
+    };
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(&s->body) % 64, 0u);
+    EXPECT_EQ(line(s->transform) + line(s->stamp) + line(s->com) + line(s->comRevision) + line(s->lastScale) +
+                  line(s->inWorld) + line(s->moveQueued) + line(s->capped),
+              0);
+    EXPECT_EQ(line(s->lastPose), 1);
+    EXPECT_EQ(line(s->velocityBeforeStep), 1);
+    EXPECT_EQ(line(s->damping), 1);
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ int Depth(const Transform& t) {
 }
 
 // Child colliders below the body object may have been moved within it by game code.
-void SyncChildren(Rigidbody& body, WorldState& world) {
+[[gnu::noinline]] void SyncChildren(Rigidbody& body, WorldState& world) {
     BodyState& s = body.state();
     std::optional<Pose> inverse;  // worked out for the first child that moved
     bool moved = false;
@@ -103,7 +103,7 @@ void SyncChildren(Rigidbody& body, WorldState& world) {
 }
 
 // The body's colliders are built again at the world's next sync, for a new scale.
-void RebuildForScale(BodyState& s, WorldState& world) {
+[[gnu::noinline]] void RebuildForScale(BodyState& s, WorldState& world) {
     for (Collider* c : s.children) c->state().shapeDirty = true;
     s.shapeDirty = true;
     world.dirty = true;
@@ -138,6 +138,7 @@ void ConfigureBody(Rigidbody& body) {
     b.setFlags(gravity ? b.getFlags() & ~BT_DISABLE_WORLD_GRAVITY : b.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     b.setGravity(gravity ? ToBt(Settings().gravity) : btVector3(0, 0, 0));
     s.link.dynamic = !body.isKinematic();
+    s.kinematic = body.isKinematic();
 }
 
 void RebuildBody(Rigidbody& body, WorldState& world) {
@@ -216,26 +217,56 @@ void MoveCenterOfMass(Rigidbody& body, glm::vec3 com) {
     }
 }
 
-Pose BodyObjectPose(const Rigidbody& body) {
-    const BodyState& s = body.state();
-    return Pose::FromBt(s.body->getWorldTransform()) * ComOffset(-s.com);
-}
+Pose BodyObjectPose(const BodyState& s) { return Pose::FromBt(s.body->getWorldTransform()) * ComOffset(-s.com); }
 
-void PlaceBody(Rigidbody& body, const Pose& objectPose, bool teleport) {
-    BodyState& s = body.state();
+Pose BodyObjectPose(const Rigidbody& body) { return BodyObjectPose(body.state()); }
+
+namespace {
+
+void PlaceBody(BodyState& s, WorldState* world, const Pose& objectPose, bool teleport) {
     const btTransform t = (objectPose * ComOffset(s.com)).ToBt();
     s.body->setWorldTransform(t);
     if (teleport) s.body->setInterpolationWorldTransform(t);
-    if (WorldState* w = WorldOf(body); w && s.inWorld) s.boxStale = PlaceBodyBox(*w, *s.body);
+    if (world && s.inWorld) s.boxStale = PlaceBodyBox(*world, *s.body);
 }
 
-void RecordPose(Rigidbody& body) {
-    BodyState& s = body.state();
-    const Transform& t = body.transform();
+void RecordPose(BodyState& s, const Transform& t) {
     s.stamp = ChainStamp(t);
     s.lastPose = ObjectPose(t);
     s.lastScale = ShapeScale(t);
 }
+
+// MovePosition/MoveRotation targets, taken at the step they wait for.
+[[gnu::noinline]] void ApplyMoveTargets(BodyState& s, WorldState& world) {
+    Rigidbody& body = *s.link.body;
+    const Pose current = BodyObjectPose(s);
+    const Pose target{s.movePosition.value_or(current.position), s.moveRotation.value_or(current.rotation)};
+    PlaceBody(s, &world, target, !body.isKinematic());
+    s.writeBack = body.isKinematic();
+    if (!body.isKinematic()) {
+        body.transform().SetPositionAndRotation(target.position, target.rotation);
+        RecordPose(s, body.transform());
+    }
+    s.movePosition.reset();
+    s.moveRotation.reset();
+    s.moveQueued = false;
+}
+
+// The cap on the angular speed, for a body with one.
+[[gnu::noinline]] void CapAngularSpeed(BodyState& s) {
+    btRigidBody& b = *s.body;
+    const float cap = s.link.body->maxAngularVelocity();
+    const float speed = b.getAngularVelocity().length();
+    if (speed > cap && speed > 0.0f) b.setAngularVelocity(b.getAngularVelocity() * (cap / speed));
+}
+
+}  // namespace
+
+void PlaceBody(Rigidbody& body, const Pose& objectPose, bool teleport) {
+    PlaceBody(body.state(), WorldOf(body), objectPose, teleport);
+}
+
+void RecordPose(Rigidbody& body) { RecordPose(body.state(), body.transform()); }
 
 void RecordPlacedPose(Rigidbody& body) {
     BodyState& s = body.state();
@@ -247,13 +278,12 @@ void RecordPlacedPose(Rigidbody& body) {
     s.lastScale = scale;
 }
 
-void SyncBodyPose(Rigidbody& body, WorldState& world) {
-    BodyState& s = body.state();
-    const Transform& t = body.transform();
+void SyncBodyPose(BodyState& s, WorldState& world) {
+    const Transform& t = *s.transform;
     if (const std::uint64_t stamp = ChainStamp(t); stamp != s.stamp) {
         const Pose now = ObjectPose(t);
         const glm::vec3 scale = ShapeScale(t);
-        if (now.position != s.lastPose.position || now.rotation != s.lastPose.rotation) PlaceBody(body, now, true);
+        if (now.position != s.lastPose.position || now.rotation != s.lastPose.rotation) PlaceBody(s, &world, now, true);
         if (scale != s.lastScale) RebuildForScale(s, world);
         // What RecordPose would read: placing the body leaves the transform as it is.
         s.stamp = stamp;
@@ -261,34 +291,25 @@ void SyncBodyPose(Rigidbody& body, WorldState& world) {
         s.lastScale = scale;
     }
     // A collider on the body's own object cannot move within it.
-    if (!s.shapeDirty && s.childrenBelow) SyncChildren(body, world);
+    if (!s.shapeDirty && s.childrenBelow) SyncChildren(*s.link.body, world);
     if (s.shapeDirty) world.dirty = true;
-
-    if (s.movePosition || s.moveRotation) {
-        const Pose current = BodyObjectPose(body);
-        const Pose target{s.movePosition.value_or(current.position), s.moveRotation.value_or(current.rotation)};
-        PlaceBody(body, target, !body.isKinematic());
-        s.writeBack = body.isKinematic();
-        if (!body.isKinematic()) {
-            body.transform().SetPositionAndRotation(target.position, target.rotation);
-            RecordPose(body);
-        }
-        s.movePosition.reset();
-        s.moveRotation.reset();
-    }
+    if (s.moveQueued) ApplyMoveTargets(s, world);
 }
 
-void PrepareBodyStep(Rigidbody& body, float dt) {
-    BodyState& s = body.state();
+void PrepareBodyStep(BodyState& s, float dt) {
     btRigidBody& b = *s.body;
     s.velocityBeforeStep = ToGlm(b.getLinearVelocity());
+    BodyState::Damping& d = s.damping;
+    // Steady drags and step length: nothing to compare but the step length.
+    if (d.valid && d.dragsSeen && std::memcmp(&dt, &d.inputs[2], sizeof dt) == 0) return;
+    const Rigidbody& body = *s.link.body;
     // Bullet scales velocities by (1 - d)^dt; pick d so a step divides them by 1 + drag × dt.
     auto bulletDamping = [dt](float drag) {
         if (drag <= 0.0f || dt <= 0.0f) return 0.0f;
         return static_cast<float>(1.0 - std::pow(1.0 / (1.0 + static_cast<double>(drag) * dt), 1.0 / dt));
     };
     const float inputs[3] = {body.drag(), body.angularDrag(), dt};
-    BodyState::Damping& d = s.damping;
+    d.dragsSeen = true;
     if (!d.valid || std::memcmp(inputs, d.inputs, sizeof inputs) != 0) {
         d.linear = bulletDamping(inputs[0]);
         d.angular = bulletDamping(inputs[1]);
@@ -299,30 +320,25 @@ void PrepareBodyStep(Rigidbody& body, float dt) {
     }
 }
 
-void FinishBodySteps(const std::vector<Rigidbody*>& bodies) {
-    thread_local std::vector<std::pair<int, Rigidbody*>> order;  // kept between steps, no allocation per step
+void FinishBodySteps(const std::vector<BodyState*>& bodies) {
+    thread_local std::vector<std::pair<int, BodyState*>> order;  // kept between steps, no allocation per step
     order.clear();
-    for (Rigidbody* body : bodies) {
-        BodyState& s = body->state();
+    for (BodyState* body : bodies) {
+        BodyState& s = *body;
         if (!s.inWorld) continue;
-        btRigidBody& b = *s.body;
         s.boxStale = false;  // the step set the box of every active body, which a body left stale is
-        const float cap = body->maxAngularVelocity();
-        if (!body->isKinematic() && !std::isinf(cap)) {  // unlimited by default: no speed to work out
-            const float speed = b.getAngularVelocity().length();
-            if (speed > cap && speed > 0.0f) b.setAngularVelocity(b.getAngularVelocity() * (cap / speed));
-        }
-        if (!body->isKinematic() || s.writeBack) order.emplace_back(Depth(body->transform()), body);
+        if (!s.kinematic && s.capped) CapAngularSpeed(s);  // unlimited by default: no speed to work out
+        if (!s.kinematic || s.writeBack) order.emplace_back(Depth(*s.transform), &s);
     }
     // Parents first: writing a parent moves its children's transforms, which are then set again.
     SmallStableSort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto& [depth, body] : order) {
-        const Pose pose = BodyObjectPose(*body);
-        body->transform().SetPositionAndRotation(pose.position, pose.rotation);
-        body->state().writeBack = false;
+    for (auto& [depth, s] : order) {
+        const Pose pose = BodyObjectPose(*s);
+        s->transform->SetPositionAndRotation(pose.position, pose.rotation);
+        s->writeBack = false;
     }
-    for (Rigidbody* body : bodies) {
-        if (body->state().inWorld) RecordPose(*body);
+    for (BodyState* s : bodies) {
+        if (s->inWorld) RecordPose(*s, *s->transform);
     }
 }
 

@@ -232,8 +232,8 @@ void WorldState::SyncPoses() {
         watchedChangeSeen = watched;
         for (Collider* c : colliders) SyncColliderPose(*c);
     }
-    for (Rigidbody* b : bodies) {
-        if (b->state().inWorld) SyncBodyPose(*b, *this);
+    for (BodyState* b : bodyStates) {
+        if (b->inWorld) SyncBodyPose(*b, *this);
     }
 }
 

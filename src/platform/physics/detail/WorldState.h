@@ -21,6 +21,8 @@ class WheelCollider;
 
 namespace engine::detail {
 
+struct BodyState;
+
 struct WorldState {
     WorldState(PhysicsWorld& owner, Scene& scene);
     ~WorldState();
@@ -40,6 +42,7 @@ struct WorldState {
 
     std::vector<Collider*> colliders;
     std::vector<Rigidbody*> bodies;
+    std::vector<BodyState*> bodyStates;  // bodies[i]'s state, for the step's passes over the bodies
     std::vector<ConfigurableJoint*> joints;
     std::vector<WheelCollider*> wheels;
     bool dirty = true;
