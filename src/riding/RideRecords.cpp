@@ -1,6 +1,7 @@
 #include "riding/RideRecords.h"
 
 #include "platform/store/PlayerPrefs.h"
+#include "platform/store/WatchedIntSetting.h"
 
 namespace TarvelScripts::RideRecords {
 
@@ -12,7 +13,11 @@ float BestStuntTime() { return engine::PlayerPrefs::GetFloat("BestStuntTime", 0.
 
 void SetBestStuntTime(float seconds) { engine::PlayerPrefs::SetFloat("BestStuntTime", seconds); }
 
-bool IsSoundOn() { return engine::PlayerPrefs::GetInt("IsSoundOn", 1) == 1; }
+// Read by every bike's engine voice every frame.
+bool IsSoundOn() {
+    thread_local engine::WatchedIntSetting sound("IsSoundOn", 1);
+    return sound.Get() == 1;
+}
 
 void SetIsSoundOn(bool on) { engine::PlayerPrefs::SetInt("IsSoundOn", on ? 1 : 0); }
 

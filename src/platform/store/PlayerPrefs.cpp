@@ -18,6 +18,7 @@ bool PlayerPrefs::Open(const std::filesystem::path& folder) {
     {
         std::lock_guard lock(currentMutex);
         previous = std::exchange(current, std::move(store));
+        SettingsStore::NoteChange();
     }
     return persistent;  // `previous` closes its file outside the lock
 }
@@ -26,6 +27,7 @@ void PlayerPrefs::Close() {
     std::shared_ptr<SettingsStore> previous;
     std::lock_guard lock(currentMutex);
     previous = std::move(current);
+    SettingsStore::NoteChange();
 }
 
 std::shared_ptr<SettingsStore> PlayerPrefs::Current() {

@@ -169,6 +169,7 @@ void SettingsStore::Put(std::string_view key, SettingValue value) {
     if (it != values_.end() && it->second == value) return;  // unchanged (and saved, or waiting to be)
     if (it == values_.end()) it = values_.emplace(std::string(key), std::move(value)).first;
     else it->second = std::move(value);
+    NoteChange();
     if (!database_) return;
     unsaved_.insert(it->first);
     Flush();
@@ -180,6 +181,7 @@ void SettingsStore::DeleteKey(std::string_view key) {
     if (it == values_.end()) return;
     if (database_) unsaved_.insert(it->first);
     values_.erase(it);
+    NoteChange();
     if (database_) Flush();
 }
 
@@ -195,6 +197,7 @@ void SettingsStore::DeleteAll() {
         }
     }
     values_.clear();
+    NoteChange();
 }
 
 std::vector<SettingEntry> SettingsStore::All() const {

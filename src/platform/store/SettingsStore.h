@@ -5,8 +5,10 @@
 // A write never waits: while another program holds the file's lock, the change stays in
 // memory and a background thread writes it as soon as the lock clears; what is still unsaved
 // when the store closes is reported then.
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -66,7 +68,15 @@ public:
     // Every setting in key order (byte order, as SQLite sorts).
     std::vector<SettingEntry> All() const;
 
+    // Moves on whenever a value of any store changes or is deleted, and whenever PlayerPrefs
+    // switches its current store, so code that keeps a value it read knows when to read again.
+    static std::uint64_t ChangeSerial() { return changeSerial_.load(std::memory_order_acquire); }
+
 private:
+    friend class PlayerPrefs;
+    static void NoteChange() { changeSerial_.fetch_add(1, std::memory_order_acq_rel); }
+    static inline std::atomic<std::uint64_t> changeSerial_{0};
+
     SettingsStore(std::unique_ptr<PrefsDatabase> database, std::filesystem::path file,
                   std::vector<SettingEntry> entries);
     static std::unique_ptr<SettingsStore> OpenReadOnly(const std::filesystem::path& file, bool hasFile);

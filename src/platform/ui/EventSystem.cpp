@@ -128,26 +128,26 @@ bool IsInside(const GameObject& object, const GameObject& root) {
 }  // namespace
 
 GameObject* EventSystem::Raycast(glm::vec2 position) {
-    std::vector<DrawnGraphic> drawn = CollectDrawnGraphics();
-    for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
-        if (it->graphic->raycastTarget && it->graphic->screenRect().Contains(position)) return it->object;
-    }
-    return nullptr;
+    // The topmost graphic that takes hits there.
+    GameObject* hit = nullptr;
+    VisitDrawnGraphicsTopDown([&](const DrawnGraphic& d) {
+        if (!d.graphic->raycastTarget || !d.graphic->screenRect().Contains(position)) return false;
+        hit = d.object;
+        return true;
+    });
+    return hit;
 }
 
 bool EventSystem::IsCovered(const GameObject& target, glm::vec2 position) {
-    std::vector<DrawnGraphic> drawn = CollectDrawnGraphics();
-    // Entries after the target's subtree are drawn over it.
-    std::size_t after = 0;
-    for (std::size_t i = 0; i < drawn.size(); ++i) {
-        if (IsInside(*drawn[i].object, target)) after = i + 1;
-    }
-    for (std::size_t i = after; i < drawn.size(); ++i) {
-        const DrawnGraphic& d = drawn[i];
-        if (IsInside(*d.object, target)) continue;
-        if (d.graphic->raycastTarget && d.graphic->screenRect().Contains(position)) return true;
-    }
-    return false;
+    // From the top down to the target's own graphics, the first drawn over it there wins; a
+    // target that draws nothing is covered by anything there.
+    bool covered = false;
+    VisitDrawnGraphicsTopDown([&](const DrawnGraphic& d) {
+        if (IsInside(*d.object, target)) return true;
+        covered = d.graphic->raycastTarget && d.graphic->screenRect().Contains(position);
+        return covered;
+    });
+    return covered;
 }
 
 bool EventSystem::IsPointerOverGameObject() { return IsPointerOverGameObject(kMousePointer); }
