@@ -41,6 +41,15 @@ bool ContextSteering::Cast(glm::vec3 from, float radius, glm::vec3 dir, float le
                                        vehicleTransform.get());
 }
 
+engine::CastBounds ContextSteering::Bounds(glm::vec3 from, float radius, glm::vec3 dir, float length, int layers) const {
+    engine::CastBounds none;
+    none.known = true;
+    none.mayHit = false;
+    if (!(length > 0.0f) || layers == 0) return none;
+    if (area_) return area_->SphereCastBounds(from, radius, dir, length, layers);
+    return engine::CastBounds{};
+}
+
 float ContextSteering::CastDanger(glm::vec3 from, float radius, glm::vec3 dir, float length, int layers, float weight,
                                   glm::vec3& hitPoint) const {
     engine::RaycastHit hit;
@@ -64,40 +73,103 @@ void ContextSteering::SortByInterest() {
     }
 }
 
-void ContextSteering::CastOtherVehiclesThatDecide(glm::vec3 p, glm::vec3 fwd) {
+std::size_t ContextSteering::CastOtherVehiclesThatDecide(glm::vec3 p, glm::vec3 fwd) {
     // Without obstacle danger no other-vehicle hit point is ever looked at, and this map decides
     // only whether a vehicle is seen and which direction scores best. A score is the interest less
-    // a danger of 0 or more, so a direction of less interest than a score already known cannot be
-    // the best; and once a vehicle is seen no other cast can change that. Those casts are left
-    // out, their danger 0.
+    // a danger of 0 or more, which the bounds of a direction's cast (a few centimetres either side
+    // of its hit) often pin down well enough for both without the cast itself: a direction of
+    // less interest than a score already known cannot be the best, one whose score can reach the
+    // best no longer leaves only one, and once a vehicle is surely seen no cast can change that.
+    // Only the casts whose exact danger could still change the answer are made, the rest left 0.
     const std::size_t n = directionVectors.size();
     std::fill(danger_otherVehicle.begin(), danger_otherVehicle.end(), 0.0f);
-    castMade_.assign(n, 0);
+    known_.assign(n, KnownDanger{});
+    auto danger = [&](float distance, float length) { return otherVehiclesWeight * (1.0f - distance / length); };
     auto cast = [&](std::size_t i) {
         const glm::vec3 di = directionVectors[i];
-        danger_otherVehicle[i] = CastDanger(p, CastRadius(di, fwd), di, new_raylengths[i], otherVehicleLayers,
-                                            otherVehiclesWeight, otherVehiclePositions[i]);
-        castMade_[i] = 1;
+        const float d = CastDanger(p, CastRadius(di, fwd), di, new_raylengths[i], otherVehicleLayers, otherVehiclesWeight,
+                                   otherVehiclePositions[i]);
+        danger_otherVehicle[i] = d;
+        known_[i] = {d, d, true, true};
+    };
+    auto look = [&](std::size_t i) -> const KnownDanger& {
+        KnownDanger& k = known_[i];
+        if (k.looked) return k;
+        const glm::vec3 di = directionVectors[i];
+        const float length = new_raylengths[i];
+        const engine::CastBounds b = Bounds(p, CastRadius(di, fwd), di, length, otherVehicleLayers);
+        if (!b.known) {
+            cast(i);
+        } else if (!b.mayHit) {
+            k = {0.0f, 0.0f, true, true};
+        } else {
+            // The danger falls as the hit lies farther.
+            k = {b.mustHit ? danger(b.farthest, length) : 0.0f, danger(b.nearest, length), true, false};
+        }
+        return k;
+    };
+
+    // The best score is at least `floor`; a direction whose score cannot reach it is not the best.
+    SortByInterest();
+    float floor = std::numeric_limits<float>::lowest();
+    for (const std::size_t i : byInterest_) {
+        if (interest[i] < floor) break;  // the rest have no more interest
+        floor = std::max(floor, interest[i] - look(i).most);
+    }
+    auto contends = [&](std::size_t i) { return known_[i].looked && interest[i] - known_[i].least >= floor; };
+    // While more than one direction contends, the cast of the one of most interest not yet exact
+    // is made, which settles it and may raise the floor.
+    for (;;) {
+        std::size_t contenders = 0;
+        std::size_t open = n;
+        for (const std::size_t i : byInterest_) {
+            if (!contends(i)) continue;
+            ++contenders;
+            if (!known_[i].exact && open == n) open = i;
+        }
+        if (contenders < 2 || open == n) break;
+        cast(open);
+        floor = std::max(floor, interest[open] - danger_otherVehicle[open]);
+    }
+    // The first maximum wins: among exact contenders, that of their scores; a lone contender wins.
+    std::size_t best = 0;
+    float bestScore = std::numeric_limits<float>::lowest();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!contends(i)) continue;
+        if (!known_[i].exact) {
+            best = i;
+            break;
+        }
+        const float score = interest[i] - danger_otherVehicle[i];
+        if (score > bestScore) {
+            bestScore = score;
+            best = i;
+        }
+    }
+
+    // Seen when some direction's danger is surely above 0. Vehicles move little between
+    // evaluations: the direction that saw one most is tried first.
+    auto seenBy = [&](std::size_t i) {
+        const KnownDanger& k = look(i);
+        if (k.least > 0.0f) return true;
+        if (k.exact || !(k.most > 0.0f)) return false;
+        cast(i);
         return danger_otherVehicle[i] > 0.0f;
     };
-    SortByInterest();
-    float best = std::numeric_limits<float>::lowest();
-    bool seen = false;
-    for (const std::size_t i : byInterest_) {
-        if (interest[i] < best) continue;
-        seen = cast(i) || seen;
-        best = std::max(best, interest[i] - danger_otherVehicle[i]);
-    }
-    // Vehicles move little between evaluations: the direction that saw one most is tried first.
-    if (!seen && seenHint_ < n && !castMade_[seenHint_]) seen = cast(seenHint_);
+    bool seen = std::any_of(known_.begin(), known_.end(), [](const KnownDanger& k) { return k.least > 0.0f; });
+    if (!seen && seenHint_ < n) seen = seenBy(seenHint_);
     for (const std::size_t i : byInterest_) {
         if (seen) break;
-        if (!castMade_[i]) seen = cast(i);
+        seen = seenBy(i);
     }
+    vehicleInPath = seen;
     if (seen) {
-        seenHint_ = static_cast<std::size_t>(std::max_element(danger_otherVehicle.begin(), danger_otherVehicle.end()) -
-                                             danger_otherVehicle.begin());
+        seenHint_ = static_cast<std::size_t>(
+            std::max_element(known_.begin(), known_.end(),
+                             [](const KnownDanger& a, const KnownDanger& b) { return a.least < b.least; }) -
+            known_.begin());
     }
+    return best;
 }
 
 void ContextSteering::InitializeDirections() {
@@ -107,7 +179,7 @@ void ContextSteering::InitializeDirections() {
     for (auto* list : {&interest, &danger_obstacle, &danger_otherVehicle, &scores, &new_raylengths}) list->assign(n, 0.0f);
     for (auto* list : {&directionVectors, &obstaclePositions, &otherVehiclePositions}) list->assign(n, glm::vec3(0.0f));
     byInterest_.reserve(n);
-    castMade_.reserve(n);
+    known_.reserve(n);
     const glm::vec3 forward = vehicleTransform->forward();
     for (std::size_t i = 0; i < n; ++i) {
         // Clockwise seen from above: a quarter of the fan points to the vehicle's right.
@@ -159,6 +231,7 @@ void ContextSteering::GetBestDirection(glm::vec3 goalDirection, glm::vec3 veloci
 
 void ContextSteering::CastAndScore(glm::vec3 p, glm::vec3 fwd, glm::vec3 moveDirection, float moveLength) {
     const std::size_t n = directionVectors.size();
+    std::size_t vehicleIndex = 0;
     if (obstacleLayers != 0) {
         for (std::size_t i = 0; i < n; ++i) {
             const glm::vec3 di = directionVectors[i];
@@ -168,26 +241,29 @@ void ContextSteering::CastAndScore(glm::vec3 p, glm::vec3 fwd, glm::vec3 moveDir
             danger_otherVehicle[i] =
                 CastDanger(p, radius, di, length, otherVehicleLayers, otherVehiclesWeight, otherVehiclePositions[i]);
         }
+        vehicleInPath = std::any_of(danger_otherVehicle.begin(), danger_otherVehicle.end(), [](float d) { return d > 0.0f; });
+        // The first maximum wins.
+        float bestVehicle = std::numeric_limits<float>::lowest();
+        for (std::size_t i = 0; i < n; ++i) {
+            const float vehicleScore = interest[i] - danger_otherVehicle[i];
+            if (vehicleScore > bestVehicle) {
+                bestVehicle = vehicleScore;
+                vehicleIndex = i;
+            }
+        }
     } else {
-        CastOtherVehiclesThatDecide(p, fwd);
+        vehicleIndex = CastOtherVehiclesThatDecide(p, fwd);
     }
     obstacleInPath = std::any_of(danger_obstacle.begin(), danger_obstacle.end(), [](float d) { return d > 0.0f; });
-    vehicleInPath = std::any_of(danger_otherVehicle.begin(), danger_otherVehicle.end(), [](float d) { return d > 0.0f; });
 
     // The first maximum wins.
     float bestObstacle = std::numeric_limits<float>::lowest();
-    float bestVehicle = std::numeric_limits<float>::lowest();
-    std::size_t obstacleIndex = 0, vehicleIndex = 0;
+    std::size_t obstacleIndex = 0;
     for (std::size_t i = 0; i < n; ++i) {
         scores[i] = interest[i] - danger_obstacle[i];
         if (scores[i] > bestObstacle) {
             bestObstacle = scores[i];
             obstacleIndex = i;
-        }
-        const float vehicleScore = interest[i] - danger_otherVehicle[i];
-        if (vehicleScore > bestVehicle) {
-            bestVehicle = vehicleScore;
-            vehicleIndex = i;
         }
     }
     bestDirection_obstacle = directionVectors[obstacleIndex];

@@ -42,7 +42,7 @@ public:
     std::vector<glm::vec3> otherVehiclePositions;
     std::vector<float> interest;
     std::vector<float> danger_obstacle;
-    std::vector<float> danger_otherVehicle;  // Without obstacleLayers: only the directions that can decide are cast, the rest 0
+    std::vector<float> danger_otherVehicle;  // Without obstacleLayers: only the casts whose exact danger decides are made, the rest 0
     std::vector<float> scores;
     glm::vec3 closestObstaclePosition{0.0f};
     glm::vec3 bestDirection_obstacle{0.0f};
@@ -87,15 +87,26 @@ private:
     // Danger of one direction's cast, 0 on a miss; a cast of no length, or for no layer, sees nothing.
     float CastDanger(glm::vec3 from, float radius, glm::vec3 direction, float length, int layers, float weight,
                      glm::vec3& hitPoint) const;
+    // Where Cast's hit can lie, without making it (see AreaCasts::SphereCastBounds).
+    engine::CastBounds Bounds(glm::vec3 from, float radius, glm::vec3 direction, float length, int layers) const;
 
     // Fills byInterest_ with the direction indices, the most interest first.
     void SortByInterest();
-    // The other-vehicle map with only the casts that decide what it is read for.
-    void CastOtherVehiclesThatDecide(glm::vec3 p, glm::vec3 fwd);
+    // The other-vehicle map with only the casts that decide what it is read for: sets
+    // vehicleInPath and returns the direction of the best other-vehicle score.
+    std::size_t CastOtherVehiclesThatDecide(glm::vec3 p, glm::vec3 fwd);
+
+    // What an evaluation knows of a direction's other-vehicle danger: it lies in [least, most].
+    struct KnownDanger {
+        float least = 0.0f;
+        float most = 0.0f;
+        bool looked = false;  // the bounds are worked out
+        bool exact = false;   // least and most are the danger: the cast was made, or hits nothing
+    };
 
     const engine::AreaCasts* area_ = nullptr;  // The casts' area during an evaluation
     std::vector<std::uint8_t> byInterest_;  // Direction indices (fewer than kMaxDirections), a line at most
-    std::vector<unsigned char> castMade_;  // Per direction: its other-vehicle cast was made this evaluation
+    std::vector<KnownDanger> known_;        // Per direction, during CastOtherVehiclesThatDecide
     std::size_t seenHint_ = 0;             // Direction of the most danger from a vehicle when last seen
 };
 

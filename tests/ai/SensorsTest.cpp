@@ -257,7 +257,8 @@ TEST_F(SensorsTest, OtherVehicleOutcomeMatchesACastInEveryDirection) {
 
 // Over a seeded sweep of crowds (walls, vehicles standing, vehicles moving, few and more than
 // the look around keeps), headings, goals and speeds, an evaluation comes out as the plain one
-// that casts every direction: the same maps where it cast, the same best directions and flags.
+// that casts every direction: the same maps where it cast, the same best directions and flags,
+// also where the casts' bounds settled the best direction without its cast.
 TEST_F(SensorsTest, ContextSteeringMatchesCastingEveryDirectionOverASeededSweep) {
     AIVehicleController& d = Vehicle();
     ContextSteering& cs = Context(d, 16);
@@ -278,6 +279,7 @@ TEST_F(SensorsTest, ContextSteeringMatchesCastingEveryDirectionOverASeededSweep)
 
     int seen = 0;
     int obstacles = 0;
+    int settledByBounds = 0;  // the best direction sees a vehicle, its cast left out
     for (int trial = 0; trial < 120; ++trial) {
         SCOPED_TRACE(testing::Message() << "trial " << trial);
         // The crowd packs in closer now and then, past what the look around keeps, or spreads out.
@@ -301,6 +303,7 @@ TEST_F(SensorsTest, ContextSteeringMatchesCastingEveryDirectionOverASeededSweep)
         float bestVehicle = std::numeric_limits<float>::lowest();
         std::size_t obstacleIndex = 0, vehicleIndex = 0;
         bool anyObstacle = false, anyVehicle = false;
+        float bestVehicleDanger = 0.0f;
         for (std::size_t i = 0; i < cs.directionVectors.size(); ++i) {
             const glm::vec3 di = cs.directionVectors[i];
             const float radius = cs.vehicleRadius * std::clamp(glm::dot(di, d.transform().forward()), 0.5f, 1.0f) * 0.5f;
@@ -327,8 +330,10 @@ TEST_F(SensorsTest, ContextSteeringMatchesCastingEveryDirectionOverASeededSweep)
             if (cs.interest[i] - vehicle > bestVehicle) {
                 bestVehicle = cs.interest[i] - vehicle;
                 vehicleIndex = i;
+                bestVehicleDanger = vehicle;
             }
         }
+        settledByBounds += bestVehicleDanger > 0.0f && cs.danger_otherVehicle[vehicleIndex] == 0.0f;
         EXPECT_EQ(cs.obstacleInPath, anyObstacle);
         EXPECT_EQ(cs.vehicleInPath, anyVehicle);
         EXPECT_EQ(cs.bestDirection_obstacle, cs.directionVectors[obstacleIndex]);
@@ -345,6 +350,7 @@ TEST_F(SensorsTest, ContextSteeringMatchesCastingEveryDirectionOverASeededSweep)
     EXPECT_GT(seen, 40);
     EXPECT_LT(seen, 110);
     EXPECT_GT(obstacles, 10) << seen;
+    EXPECT_GT(settledByBounds, 2);
 }
 
 TEST_F(SensorsTest, ContextSteeringSteersTowardTheBestDirection) {

@@ -19,6 +19,15 @@ namespace detail {
 struct AreaObject;
 }
 
+// Where a sphere cast's hit can lie, worked out without making it (see AreaCasts::SphereCastBounds).
+struct CastBounds {
+    bool known = false;    // false: nothing is known, make the cast
+    bool mayHit = true;    // false: the cast certainly hits nothing
+    bool mustHit = false;  // the cast certainly hits something
+    float nearest = 0.0f;  // its hit.distance is at least this (m)
+    float farthest = 0.0f;  // and, when mustHit, at most this
+};
+
 class AreaCasts {
 public:
     AreaCasts(const AreaCasts&) = delete;
@@ -28,8 +37,19 @@ public:
     // the box, or on layers not gathered, is made as any other.
     bool SphereCast(glm::vec3 origin, float radius, glm::vec3 direction, RaycastHit& hit, float maxDistance,
                     int layerMask) const;
+    // Where SphereCast's hit can lie, from exact casts of the gathered shapes grown and shrunk by
+    // a few centimetres, for a fraction of its cost; not known when the cast would go outside the
+    // area or meet a shape only Bullet casts.
+    CastBounds SphereCastBounds(glm::vec3 origin, float radius, glm::vec3 direction, float maxDistance,
+                                int layerMask) const;
 
 private:
+    // How a cast is answered: it meets nothing, or it is swept among what was gathered (for the
+    // length clipped to the world), or the world answers it.
+    enum class Route { Miss, Among, World };
+    Route RouteOf(glm::vec3 origin, float radius, glm::vec3 unit, float maxDistance, std::uint32_t mask,
+                  float& length) const;
+
     friend class PhysicsWorld;
     AreaCasts(PhysicsWorld& world, glm::vec3 lo, glm::vec3 hi, int layerMask, QueryTriggerInteraction triggers,
               const Transform* ignoreRoot, const detail::AreaObject* objects, std::size_t count)

@@ -396,6 +396,73 @@ TEST_F(QueryTest, CastsWithinAnAreaAnswerAsPlainCasts) {
                                });
 }
 
+// The bounds of a cast within an area hold what the cast itself finds: over a seeded sweep of
+// sphere casts, short and long, wide and narrow, through turned boxes, spheres and capsules,
+// bodies of a box and a sphere, some started in or beside a shape, each plain cast misses where
+// the bounds say nothing is hit, hits where they say something is, at a distance between theirs.
+// Most casts are bounded, many of them to a hit: the bounds serve as a fast path.
+TEST_F(QueryTest, CastBoundsHoldWhatTheCastFinds) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+    for (int i = 0; i < 30; ++i) {
+        GameObject& o = Object("Shape", {u(rng) * 10.0f, u(rng) * 1.5f, u(rng) * 10.0f});
+        o.transform().SetRotation(Euler(u(rng) * 60.0f, u(rng) * 180.0f, u(rng) * 60.0f));
+        Collider& c = AddShape(o, i % 3);
+        if (auto* box = dynamic_cast<BoxCollider*>(&c)) {
+            box->SetSize({0.3f + std::abs(u(rng)) * 3.0f, 0.3f + std::abs(u(rng)) * 2.0f, 0.3f + std::abs(u(rng)) * 3.0f});
+        } else if (auto* ball = dynamic_cast<SphereCollider*>(&c)) {
+            ball->SetRadius(0.2f + std::abs(u(rng)));
+        }
+    }
+    for (int i = 0; i < 6; ++i) {
+        Rigidbody& b = Box({u(rng) * 10.0f, 0.0f, u(rng) * 10.0f}, 1.0f, {0.6f, 1.0f, 1.8f});
+        b.SetIsKinematic(true);
+        b.transform().SetRotation(Euler(u(rng) * 30.0f, u(rng) * 180.0f, 0.0f));
+        GameObject& wheel = Object("Wheel");
+        wheel.transform().SetParent(&b.transform(), false);
+        wheel.transform().SetLocalPosition({0.0f, -0.3f, 1.0f});
+        wheel.AddComponent<SphereCollider>()->SetRadius(0.35f);
+    }
+    Step();
+
+    int bounded = 0, mustHit = 0, casts = 0, hits = 0;
+    Physics::SphereCastsWithin(Bounds{glm::vec3(0.0f), glm::vec3(40.0f)}, Physics::AllLayers, QueryTriggerInteraction::Ignore,
+                               nullptr, [&](const AreaCasts& area) {
+        for (int i = 0; i < 3000; ++i) {
+            const float radius = i % 4 == 0 ? 0.03f + std::abs(u(rng)) * 0.1f : 0.3f + std::abs(u(rng)) * 1.5f;
+            const glm::vec3 from = glm::vec3(u(rng), u(rng) * 0.3f, u(rng)) * 10.0f;
+            const glm::vec3 dir = glm::normalize(glm::vec3(u(rng), u(rng) * 0.2f, u(rng)) + glm::vec3(0.0f, 0.0f, 1e-3f));
+            const float length = std::abs(u(rng)) * (i % 3 == 0 ? 25.0f : 6.0f);
+            SCOPED_TRACE(testing::Message() << "cast " << i << " r " << radius << " length " << length);
+            const CastBounds b = area.SphereCastBounds(from, radius, dir, length, Physics::AllLayers);
+            RaycastHit hit;
+            const bool found = Physics::SphereCast(from, radius, dir, hit, length, Physics::AllLayers,
+                                                   QueryTriggerInteraction::Ignore);
+            ++casts;
+            hits += found;
+            if (!b.known) continue;
+            ++bounded;
+            mustHit += b.mustHit;
+            if (!b.mayHit) {
+                ASSERT_FALSE(found) << hit.distance;
+                continue;
+            }
+            if (b.mustHit) {
+                ASSERT_TRUE(found) << b.nearest << " .. " << b.farthest;
+            }
+            if (found) {
+                ASSERT_GE(hit.distance, b.nearest);
+                if (b.mustHit) {
+                    ASSERT_LE(hit.distance, b.farthest);
+                }
+            }
+        }
+    });
+    EXPECT_GT(hits, casts / 4);
+    EXPECT_GT(bounded, casts * 9 / 10);
+    EXPECT_GT(mustHit, hits / 2);
+}
+
 // A sphere meets each shape at its surface: just inside counts, just outside does not, for a
 // turned box, a sphere on a body, a capsule lying along x and a mesh.
 TEST_F(QueryTest, OverlapSphereMeetsEachShapeAtItsSurface) {

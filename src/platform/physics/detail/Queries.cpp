@@ -857,4 +857,48 @@ bool SphereSweepAmong(float radius, glm::vec3 origin, glm::vec3 unitDirection, f
     return true;
 }
 
+bool BoundSphereSweepAmong(float radius, glm::vec3 origin, glm::vec3 unitDirection, float length,
+                           const QueryFilter& filter, std::span<const AreaObject> objects, SweepBounds& out) {
+    out = SweepBounds{};
+    if (!(length > 0.0f)) return true;
+    const CastRay ray(ToBt(origin), ToBt(unitDirection), length);
+    const btScalar outer = radius + kSweepSlack;
+    const btScalar inner = radius - kSweepSlack;  // none when not above 0
+    // A hit nearer than this could be one Bullet finds at the start, which is left out.
+    constexpr btScalar kClearOfStart = 1e-3f;
+    btScalar nearest = length;
+    btScalar farthest = length;
+    auto bound = [&](const btCollisionShape& shape, const btTransform& pose, Collider*) {
+        btScalar grown = 0;
+        const CastOutcome reach = FirstTouch(shape, pose, ray.from, ray.direction, outer, length, grown);
+        if (reach == CastOutcome::Miss) return;
+        if (reach == CastOutcome::StartsInside) {
+            // What the shrunk sphere starts in is never hit (see SweepMayMeet); otherwise a hit
+            // may come at once.
+            if (inner > 0 && MeetsShape(shape, pose, ray.from, ray.direction, inner, length) == CastOutcome::StartsInside) return;
+            out.mayHit = true;
+            nearest = 0;
+            return;
+        }
+        out.mayHit = true;
+        nearest = std::min(nearest, grown);
+        btScalar shrunk = 0;
+        if (inner > 0 && grown > kClearOfStart &&
+            FirstTouch(shape, pose, ray.from, ray.direction, inner, length, shrunk) == CastOutcome::Hit &&
+            shrunk + kSweepSlack < length) {
+            out.mustHit = true;
+            farthest = std::min(farthest, shrunk);
+        }
+    };
+    // The objects SphereSweepAmong tries: those whose boxes the sweep, grown by the radius, meets.
+    for (const AreaObject& o : objects) {
+        btScalar enter = 0;
+        if ((o.layers & filter.layerMask) == 0 || !RayMeetsAabb(ray, o.lo, o.hi, radius, ray.length, enter)) continue;
+        if (!ForEachExactCollider(*o.object, filter, bound)) return false;
+    }
+    out.nearest = out.mayHit ? nearest : 0.0f;
+    out.farthest = out.mustHit ? farthest : length;
+    return true;
+}
+
 }  // namespace engine::detail

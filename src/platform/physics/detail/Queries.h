@@ -108,4 +108,18 @@ bool AnyBoxMeets(std::span<const AreaObject> objects, glm::vec3 origin, glm::vec
 bool SphereSweepAmong(float radius, glm::vec3 origin, glm::vec3 unitDirection, float length,
                       const QueryFilter& filter, std::span<const AreaObject> objects, QueryHit& out, bool& decided);
 
+// Where SphereSweepAmong's hit can lie, from exact casts of the objects' shapes alone, without
+// Bullet's sweep: that stops short of the surface by about a millimetre, never past it, so its
+// hit lies between where a sphere grown by a slack (a few centimetres) and one shrunk by it meet
+// the shapes.
+struct SweepBounds {
+    bool mayHit = false;   // false: certainly nothing is hit
+    bool mustHit = false;  // something certainly is
+    float nearest = 0.0f;  // a hit lies at least this far along (m)
+    float farthest = 0.0f;  // and, when mustHit, at most this far
+};
+// False (and nothing known) when some object the sweep may meet has a shape only Bullet casts.
+bool BoundSphereSweepAmong(float radius, glm::vec3 origin, glm::vec3 unitDirection, float length,
+                           const QueryFilter& filter, std::span<const AreaObject> objects, SweepBounds& out);
+
 }  // namespace engine::detail

@@ -261,6 +261,77 @@ bool SegmentNearBox(const btVector3& from, const btVector3& dir, const btVector3
     return DistanceToBox2(from + dir * cuts[n - 1], half) <= reach2;
 }
 
+bool FirstNearBox(const btVector3& from, const btVector3& dir, const btVector3& half, btScalar radius, btScalar maxT,
+                  btScalar& t) {
+    // The squared distance along the segment is convex, and quadratic between the points where
+    // the segment crosses the planes of the box's faces: the first piece that comes within reach
+    // holds the point, found from the piece's own start for precision.
+    btScalar cuts[8];
+    int n = 0;
+    cuts[n++] = 0;
+    for (int k = 0; k < 3; ++k) {
+        if (dir[k] == btScalar(0)) continue;
+        for (const btScalar side : {-half[k], half[k]}) {
+            const btScalar c = (side - from[k]) / dir[k];
+            if (c > btScalar(0) && c < maxT) cuts[n++] = c;
+        }
+    }
+    cuts[n++] = std::max(maxT, btScalar(0));
+    SmallStableSort(cuts, cuts + n, std::less<btScalar>());
+    const btScalar reach2 = radius * radius;
+    for (int i = 0; i + 1 < n; ++i) {
+        const btScalar a = cuts[i];
+        const btScalar b = cuts[i + 1];
+        const btScalar mid = (a + b) * btScalar(0.5);
+        const btVector3 start = from + dir * a;
+        // Over the piece, f(a + u) = qa u^2 + 2 qb u + qc from the axes it lies outside of.
+        btScalar qa = 0;
+        btScalar qb = 0;
+        btScalar qc = 0;
+        for (int k = 0; k < 3; ++k) {
+            const btScalar p = from[k] + dir[k] * mid;
+            const btScalar side = p > half[k] ? half[k] : (p < -half[k] ? -half[k] : p);
+            if (side == p) continue;
+            const btScalar off = start[k] - side;
+            qa += dir[k] * dir[k];
+            qb += off * dir[k];
+            qc += off * off;
+        }
+        const btScalar c = qc - reach2;
+        if (c <= btScalar(0)) {  // within reach where the piece starts (rounding at a cut)
+            t = a;
+            return true;
+        }
+        if (!(qb < btScalar(0)) || !(qa > btScalar(0))) continue;  // not closing in over this piece
+        const btScalar disc = qb * qb - qa * c;
+        if (disc < btScalar(0)) continue;
+        const btScalar u = c / (-qb + std::sqrt(disc));  // the nearer root, without cancellation
+        if (a + u <= b) {
+            t = a + u;
+            return true;
+        }
+    }
+    return false;
+}
+
+CastOutcome FirstTouch(const btCollisionShape& shape, const btTransform& pose, const btVector3& from,
+                       const btVector3& unitDirection, btScalar radius, btScalar maxT, btScalar& t) {
+    if (shape.getShapeType() != BOX_SHAPE_PROXYTYPE || !(radius > btScalar(0))) {
+        ShapeCastHit h;
+        const CastOutcome outcome = CastAgainstShape(shape, pose, from, unitDirection, radius, maxT, h);
+        t = h.t;
+        return outcome;
+    }
+    // As CastAgainstShape's box: edges rounded by the margin.
+    const auto& box = static_cast<const btBoxShape&>(shape);
+    const btScalar round = box.getMargin();
+    const btVector3 half = box.getHalfExtentsWithMargin() - btVector3(round, round, round);
+    const btVector3 local = pose.invXform(from);
+    const btScalar reach = radius + round;
+    if (DistanceToBox2(local, half) < reach * reach) return CastOutcome::StartsInside;
+    return FirstNearBox(local, unitDirection * pose.getBasis(), half, reach, maxT, t) ? CastOutcome::Hit : CastOutcome::Miss;
+}
+
 CastOutcome MeetsShape(const btCollisionShape& shape, const btTransform& pose, const btVector3& from,
                        const btVector3& unitDirection, btScalar radius, btScalar maxT) {
     if (shape.getShapeType() != BOX_SHAPE_PROXYTYPE || !(radius > btScalar(0))) {

@@ -74,6 +74,17 @@ CastOutcome CastAgainstShape(const btCollisionShape& shape, const btTransform& p
 CastOutcome MeetsShape(const btCollisionShape& shape, const btTransform& pose, const btVector3& from,
                        const btVector3& unitDirection, btScalar radius, btScalar maxT);
 
+// Where a sphere of `radius` swept along the ray first touches `shape`: CastAgainstShape's outcome
+// and distance, found for a box from the least distance to it along the path, a fraction of the
+// cast's cost, to within rounding of its answer but not bit for bit.
+CastOutcome FirstTouch(const btCollisionShape& shape, const btTransform& pose, const btVector3& from,
+                       const btVector3& unitDirection, btScalar radius, btScalar maxT, btScalar& t);
+
+// The first point of the segment from `from` along the unit `dir` for maxT within `radius` of
+// the axis-aligned box of half extents `half` centred on the origin, which `from` is farther from.
+bool FirstNearBox(const btVector3& from, const btVector3& dir, const btVector3& half, btScalar radius, btScalar maxT,
+                  btScalar& t);
+
 // Whether the segment from `from` along the unit `dir` for maxT comes within `radius` of the
 // axis-aligned box of half extents `half` centred on the origin.
 bool SegmentNearBox(const btVector3& from, const btVector3& dir, const btVector3& half, btScalar radius, btScalar maxT);
