@@ -21,6 +21,12 @@ void StillRegions::Forget(const TrackedBroadphase& broadphase) {
     objectsSeen_ = broadphase.objectsVersion;
     stillSeen_ = broadphase.stillVersion;
     regions_.clear();
+    extents_.clear();
+}
+
+void StillRegions::Drop(std::size_t i) {
+    regions_.erase(regions_.begin() + static_cast<std::ptrdiff_t>(i));
+    extents_.erase(extents_.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
 StillRegions::Region* StillRegions::Near(TrackedBroadphase& broadphase, btScalar loX, btScalar loZ, btScalar hiX,
@@ -28,8 +34,10 @@ StillRegions::Region* StillRegions::Near(TrackedBroadphase& broadphase, btScalar
     if (!(hiX - loX <= maxSpan) || !(hiZ - loZ <= maxSpan)) return nullptr;  // NaN too
     Forget(broadphase);
     ++clock_;
-    auto holds = [&](const Region& r) {
-        return Inside(loX, hiX, r.lo[0], r.hi[0]) && Inside(loZ, hiZ, r.lo[1], r.hi[1]);
+    // Read from the extents alone: the regions themselves lie far apart, a line or more each.
+    auto holds = [&](std::size_t i) {
+        const Extent& e = extents_[i];
+        return Inside(loX, hiX, e.lo[0], e.hi[0]) && Inside(loZ, hiZ, e.lo[1], e.hi[1]);
     };
     auto use = [&](Region& r) {
         r.used = clock_;
@@ -38,9 +46,9 @@ StillRegions::Region* StillRegions::Near(TrackedBroadphase& broadphase, btScalar
         return &r;
     };
     // A bike's rays come one after another: the region the last one was in first.
-    if (last_ < regions_.size() && holds(regions_[last_])) return use(regions_[last_]);
+    if (last_ < regions_.size() && holds(last_)) return use(regions_[last_]);
     for (std::size_t i = 0; i < regions_.size(); ++i) {
-        if (holds(regions_[i])) {
+        if (holds(i)) {
             last_ = i;
             return use(regions_[i]);
         }
@@ -65,10 +73,11 @@ StillRegions::Region* StillRegions::Near(TrackedBroadphase& broadphase, btScalar
             aheadX = dx / d * kAhead;
             aheadZ = dz / d * kAhead;
         }
-        regions_.erase(left);
+        Drop(static_cast<std::size_t>(left - regions_.begin()));
     } else if (regions_.size() >= kRegions) {
-        regions_.erase(std::min_element(regions_.begin(), regions_.end(),
-                                        [](const Region& a, const Region& b) { return a.used < b.used; }));
+        const auto oldest = std::min_element(regions_.begin(), regions_.end(),
+                                             [](const Region& a, const Region& b) { return a.used < b.used; });
+        Drop(static_cast<std::size_t>(oldest - regions_.begin()));
     }
     last_ = regions_.size();
     Region& r = regions_.emplace_back();
@@ -79,6 +88,7 @@ StillRegions::Region* StillRegions::Near(TrackedBroadphase& broadphase, btScalar
     r.used = clock_;
     r.lastX = midX;
     r.lastZ = midZ;
+    extents_.push_back({{r.lo[0], r.lo[1]}, {r.hi[0], r.hi[1]}});
     // Every proxy's box lies within its tree leaf, so the leaves meeting the grown column hold
     // every box that does.
     struct Collect : btBroadphaseAabbCallback {

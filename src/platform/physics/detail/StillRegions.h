@@ -75,7 +75,17 @@ private:
     void Forget(const TrackedBroadphase& broadphase);
     const std::vector<const btDbvtProxy*>& Mobile(const btCollisionWorld& world);
 
+    // A region's x-z extent (its lo and hi), kept apart at the same index: what finding the
+    // region a cast lies in reads.
+    struct Extent {
+        btScalar lo[2];
+        btScalar hi[2];
+    };
+    // Takes region i and its extent out.
+    void Drop(std::size_t i);
+
     std::vector<Region> regions_;
+    std::vector<Extent> extents_;
     std::size_t last_ = 0;  // the region found last
     std::vector<const btDbvtProxy*> mobile_;
     std::uint32_t mobileLayers_ = 0;  // of mobile_, found with it
