@@ -27,8 +27,8 @@ namespace detail {
 // then the values handed over) starts the next line; a re-based joint's frames come last.
 struct alignas(64) JointState {
     std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
-    Rigidbody* owner = nullptr;  // bodies the constraint holds while it exists
-    Rigidbody* other = nullptr;
+    BodyState* owner = nullptr;  // states of the bodies the constraint holds while it exists
+    BodyState* other = nullptr;
     unsigned ownerCom = 0;
     unsigned otherCom = 0;
     bool rebaseRotation = false;
@@ -73,9 +73,7 @@ glm::vec3 SafeDivide(glm::vec3 v, glm::vec3 s) {
     return {div(v.x, s.x), div(v.y, s.y), div(v.z, s.z)};
 }
 
-Pose ComOffset(const Rigidbody* body) {
-    return body ? Pose{-body->state().com, glm::quat(1, 0, 0, 0)} : Pose{};
-}
+Pose ComOffset(const detail::BodyState* body) { return body ? Pose{-body->com, glm::quat(1, 0, 0, 0)} : Pose{}; }
 
 }  // namespace
 
@@ -120,7 +118,7 @@ void ConfigurableJoint::OnDisable() {
 }
 
 bool ConfigurableJoint::Involves(const Rigidbody& body) const {
-    return state_->constraint && (state_->owner == &body || state_->other == &body);
+    return state_->constraint && (state_->owner == &body.state() || state_->other == &body.state());
 }
 
 namespace {
@@ -128,9 +126,8 @@ namespace {
 // Joint frames from the objects' poses now: the owner's from anchor and axes; the connected
 // one's rotation so that the present relative rotation is the rest, and its origin at the
 // connected anchor.
-void ComputeFrames(detail::JointState& s, const ConfigurableJoint& joint, Rigidbody& owner, Rigidbody* other,
-                   bool rotation, bool anchor, bool autoAnchor, glm::vec3& connectedAnchor) {
-    const Transform& ownerTransform = owner.transform();
+void ComputeFrames(detail::JointState& s, const ConfigurableJoint& joint, const Transform& ownerTransform,
+                   const Transform* other, bool rotation, bool anchor, bool autoAnchor, glm::vec3& connectedAnchor) {
     const glm::vec3 axes[2] = {joint.axis(), joint.secondaryAxis()};
     if (!s.basisValid || std::memcmp(axes, s.basisAxes, sizeof axes) != 0) {
         s.basis = JointBasis(axes[0], axes[1]);
@@ -141,13 +138,13 @@ void ComputeFrames(detail::JointState& s, const ConfigurableJoint& joint, Rigidb
     // A steered wheel re-bases its rotation alone every step: the positions are read only for an anchor.
     if (rotation) {
         const glm::quat worldFrameRotation = ownerTransform.rotation() * s.frameInOwner.rotation;
-        const glm::quat otherRotation = other ? other->transform().rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+        const glm::quat otherRotation = other ? other->rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
         s.frameInOther.rotation = glm::inverse(otherRotation) * worldFrameRotation;
     }
     if (anchor) {
         const Pose worldFrame = detail::ObjectPose(ownerTransform) * s.frameInOwner;
-        const Pose otherPose = other ? detail::ObjectPose(other->transform()) : Pose{};
-        const glm::vec3 otherScale = other ? other->transform().lossyScale() : glm::vec3(1.0f);
+        const Pose otherPose = other ? detail::ObjectPose(*other) : Pose{};
+        const glm::vec3 otherScale = other ? other->lossyScale() : glm::vec3(1.0f);
         if (autoAnchor) {
             s.frameInOther.position = otherPose.Inverse().TransformPoint(worldFrame.position);
             connectedAnchor = SafeDivide(s.frameInOther.position, otherScale);
@@ -176,22 +173,25 @@ void ConfigurableJoint::Attach(detail::WorldState& world) {
     if (!s.framesValid || s.framesFor != otherId) {
         // The connected anchor of a body that is gone means nothing; take it from the poses.
         const bool lost = s.framesValid && s.framesFor != otherId && !other;
-        ComputeFrames(s, *this, *owner, other, true, true, autoConfigureConnectedAnchor || lost, connectedAnchor_);
+        ComputeFrames(s, *this, owner->transform(), other ? &other->transform() : nullptr, true, true,
+                      autoConfigureConnectedAnchor || lost, connectedAnchor_);
         s.framesValid = true;
         s.framesFor = otherId;
         s.rebaseRotation = s.rebaseAnchor = false;
     }
-    btRigidBody& b = other ? *other->state().body : btTypedConstraint::getFixedBody();
-    s.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(
-        *owner->state().body, b, (ComOffset(owner) * s.frameInOwner).ToBt(), (ComOffset(other) * s.frameInOther).ToBt(),
-        RO_XYZ);
+    detail::BodyState* ownerState = &owner->state();
+    detail::BodyState* otherState = other ? &other->state() : nullptr;
+    btRigidBody& b = otherState ? *otherState->body : btTypedConstraint::getFixedBody();
+    s.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(*ownerState->body, b,
+                                                                    (ComOffset(ownerState) * s.frameInOwner).ToBt(),
+                                                                    (ComOffset(otherState) * s.frameInOther).ToBt(), RO_XYZ);
     world.world.addConstraint(s.constraint.get(), !enableCollision);
     s.pushed = {};
     s.pushedValues = {};
-    s.owner = owner;
-    s.other = other;
-    s.ownerCom = owner->state().comRevision;
-    s.otherCom = other ? other->state().comRevision : 0;
+    s.owner = ownerState;
+    s.other = otherState;
+    s.ownerCom = ownerState->comRevision;
+    s.otherCom = otherState ? otherState->comRevision : 0;
 }
 
 void ConfigurableJoint::Detach(detail::WorldState& world) {
@@ -206,24 +206,24 @@ void ConfigurableJoint::PreStep(detail::WorldState&, float dt) {
     detail::JointState& s = *state_;
     if (!s.constraint) return;
     btGeneric6DofSpring2Constraint& c = *s.constraint;
-    Rigidbody& owner = *s.owner;
+    detail::BodyState& owner = *s.owner;
     bool ownerFrameChanged = false;
     bool otherFrameChanged = false;
     if (s.rebaseRotation || s.rebaseAnchor) {
         const Pose ownerFrame = s.frameInOwner;
-        ComputeFrames(s, *this, owner, s.other, s.rebaseRotation, s.rebaseAnchor, autoConfigureConnectedAnchor,
-                      connectedAnchor_);
+        ComputeFrames(s, *this, *owner.transform, s.other ? s.other->transform : nullptr, s.rebaseRotation,
+                      s.rebaseAnchor, autoConfigureConnectedAnchor, connectedAnchor_);
         s.rebaseRotation = s.rebaseAnchor = false;
         // The owner's frame comes from the anchor, axes and scale, which a steered wheel keeps.
         ownerFrameChanged = std::memcmp(&ownerFrame, &s.frameInOwner, sizeof ownerFrame) != 0;
         otherFrameChanged = true;
     }
-    const unsigned otherCom = s.other ? s.other->state().comRevision : 0;
-    if (ownerFrameChanged || s.ownerCom != owner.state().comRevision) {
+    const unsigned otherCom = s.other ? s.other->comRevision : 0;
+    if (ownerFrameChanged || s.ownerCom != owner.comRevision) {
         // Written in place: setFrames would also measure the joint, which Bullet does again in its
         // step, and a front wheel steered by game code gets new frames every step.
         c.getFrameOffsetA() = (ComOffset(&owner) * s.frameInOwner).ToBt();
-        s.ownerCom = owner.state().comRevision;
+        s.ownerCom = owner.comRevision;
     }
     if (otherFrameChanged || s.otherCom != otherCom) {
         c.getFrameOffsetB() = (ComOffset(s.other) * s.frameInOther).ToBt();
@@ -238,8 +238,8 @@ void ConfigurableJoint::ApplySlerpDrive(float dt) {
     detail::JointState& s = *state_;
     const JointDrive& d = slerpDrive;
     if (!(d.positionSpring > 0.0f || d.positionDamper > 0.0f) || !(dt > 0.0f)) return;
-    btRigidBody& a = *s.owner->state().body;
-    btRigidBody* b = s.other ? s.other->state().body.get() : nullptr;
+    btRigidBody& a = *s.owner->body;
+    btRigidBody* b = s.other ? s.other->body.get() : nullptr;
 
     // Where the owner should turn to: the connected joint frame, turned back by the target.
     const glm::quat ownerRotation = detail::ToGlm(a.getWorldTransform().getRotation());
