@@ -57,7 +57,9 @@ namespace {
 
 using detail::Pose;
 
-glm::quat JointBasis(glm::vec3 axis, glm::vec3 secondary) {
+// Out of line, as the rest of the frames' rare work: a steered wheel re-bases its rotation every
+// step and runs only what that needs.
+[[gnu::noinline]] glm::quat JointBasis(glm::vec3 axis, glm::vec3 secondary) {
     glm::vec3 x = glm::length(axis) > 1e-6f ? glm::normalize(axis) : glm::vec3(1, 0, 0);
     glm::vec3 y = secondary - x * glm::dot(secondary, x);
     if (glm::length(y) < 1e-6f) {
@@ -123,6 +125,20 @@ bool ConfigurableJoint::Involves(const Rigidbody& body) const {
 
 namespace {
 
+// The connected frame's origin at the connected anchor, worked out from the poses when asked.
+[[gnu::noinline]] void PlaceConnectedAnchor(detail::JointState& s, const Transform& ownerTransform, const Transform* other,
+                                           bool autoAnchor, glm::vec3& connectedAnchor) {
+    const Pose worldFrame = detail::ObjectPose(ownerTransform) * s.frameInOwner;
+    const Pose otherPose = other ? detail::ObjectPose(*other) : Pose{};
+    const glm::vec3 otherScale = other ? other->lossyScale() : glm::vec3(1.0f);
+    if (autoAnchor) {
+        s.frameInOther.position = otherPose.Inverse().TransformPoint(worldFrame.position);
+        connectedAnchor = SafeDivide(s.frameInOther.position, otherScale);
+    } else {
+        s.frameInOther.position = connectedAnchor * otherScale;
+    }
+}
+
 // Joint frames from the objects' poses now: the owner's from anchor and axes; the connected
 // one's rotation so that the present relative rotation is the rest, and its origin at the
 // connected anchor.
@@ -141,17 +157,7 @@ void ComputeFrames(detail::JointState& s, const ConfigurableJoint& joint, const 
         const glm::quat otherRotation = other ? other->rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
         s.frameInOther.rotation = glm::inverse(otherRotation) * worldFrameRotation;
     }
-    if (anchor) {
-        const Pose worldFrame = detail::ObjectPose(ownerTransform) * s.frameInOwner;
-        const Pose otherPose = other ? detail::ObjectPose(*other) : Pose{};
-        const glm::vec3 otherScale = other ? other->lossyScale() : glm::vec3(1.0f);
-        if (autoAnchor) {
-            s.frameInOther.position = otherPose.Inverse().TransformPoint(worldFrame.position);
-            connectedAnchor = SafeDivide(s.frameInOther.position, otherScale);
-        } else {
-            s.frameInOther.position = connectedAnchor * otherScale;
-        }
-    }
+    if (anchor) PlaceConnectedAnchor(s, ownerTransform, other, autoAnchor, connectedAnchor);
 }
 
 }  // namespace

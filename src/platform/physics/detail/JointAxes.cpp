@@ -92,6 +92,12 @@ float ReducedInertia(const btRigidBody& a, const btRigidBody& b, const btVector3
 
 namespace {
 
+[[gnu::noinline]] void WorkOutRestAngles(RestAngles& rest, const glm::quat& target) {
+    btGeneric6DofSpring2Constraint::matrixToEulerXYZ(btMatrix3x3(ToBt(target)), rest.angles);
+    rest.rotation = target;
+    rest.valid = true;
+}
+
 ConfigurableJointMotion MotionOf(const ConfigurableJoint& j, int index) {
     switch (index) {
         case 0: return j.xMotion;
@@ -143,9 +149,7 @@ AxisSettings AxisOf(const ConfigurableJoint& j, int index, RestAngles& rest) {
         a.limitSpring = j.angularYZLimitSpring;
     }
     if (!rest.valid || std::memcmp(&rest.rotation, &j.targetRotation, sizeof rest.rotation) != 0) {
-        btGeneric6DofSpring2Constraint::matrixToEulerXYZ(btMatrix3x3(ToBt(j.targetRotation)), rest.angles);
-        rest.rotation = j.targetRotation;
-        rest.valid = true;
+        WorkOutRestAngles(rest, j.targetRotation);
     }
     // Bullet's angles are the connected frame seen from the owner's: the target rotation itself.
     a.driveRest = rest.angles[index - 3];
@@ -208,6 +212,21 @@ void SetStops(btGeneric6DofSpring2Constraint& c, int index, const AxisSettings& 
             }
             break;
     }
+}
+
+// Where the springs pull the axis to; a damper alone holds it where it is.
+float SpringRest(const AxisSpring& spring, JointMeasure& measure, int index) {
+    return spring.stiffness > 0.0f ? spring.rest(0.0f) : measure.Coordinate(index);
+}
+
+// Bullet's own spring, capped for the masses it moves (the rest taken from the capped springs).
+[[gnu::noinline]] void SetExplicitSpring(btGeneric6DofSpring2Constraint& c, int index, AxisSpring spring, float effectiveMass,
+                                        float dt, JointMeasure& measure) {
+    Cap(spring, effectiveMass, dt);
+    c.enableSpring(index, true);
+    c.setStiffness(index, spring.stiffness, false);
+    c.setDamping(index, spring.damping, false);
+    c.setEquilibriumPoint(index, SpringRest(spring, measure, index));
 }
 
 // A plain locked, free or hard-limited axis.
@@ -273,23 +292,17 @@ void ConfigureAxis(btGeneric6DofSpring2Constraint& c, int index, const AxisSetti
     const btRigidBody& b = c.getRigidBodyB();
     float effectiveMass = 0.0f;  // read only by springs
     if (sprung) effectiveMass = angular ? ReducedInertia(a, b, measure.OwnerAxis(k)) : ReducedMass(a, b);
-    // A damper alone holds the axis where it is.
-    auto rest = [&] { return spring.stiffness > 0.0f ? spring.rest(0.0f) : measure.Coordinate(index); };
     const bool hardLimit = axis.motion == ConfigurableJointMotion::Limited && !softLimit;
     if (sprung && !hardLimit && effectiveMass > 0.0f && dt > 0.0f &&
         ImplicitMixing(spring.stiffness, spring.damping, effectiveMass, dt) <= kMaxImplicitMixing) {
-        SetImplicitSpring(c, index, spring.stiffness, spring.damping, rest(), effectiveMass, dt, pushed, values);
+        SetImplicitSpring(c, index, spring.stiffness, spring.damping, SpringRest(spring, measure, index), effectiveMass, dt,
+                          pushed, values);
         return;
     }
     pushed.kind = PushedAxis::Kind::None;
     SetStops(c, index, axis, softLimit);
     // A drive inside a hard limit shares the axis with the limit's row: Bullet's own spring.
-    if (!sprung) return;
-    Cap(spring, effectiveMass, dt);
-    c.enableSpring(index, true);
-    c.setStiffness(index, spring.stiffness, false);
-    c.setDamping(index, spring.damping, false);
-    c.setEquilibriumPoint(index, rest());
+    if (sprung) SetExplicitSpring(c, index, spring, effectiveMass, dt, measure);
 }
 
 }  // namespace engine::detail
