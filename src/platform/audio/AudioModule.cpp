@@ -45,9 +45,9 @@ void AudioModule::EndFrame() {
         Adopt(pending_.get());
     }
     if (const AudioListener* listener = AudioListener::Current()) listener->SyncWithDevice();
-    // Copy: a source may not go away during the pass, but keep the loop independent of the list.
-    std::vector<AudioSource*> sources = AudioSource::All();
-    for (AudioSource* s : sources) s->SyncWithDevice();
+    // Walked in place rather than copied every frame: syncing neither adds nor removes a source.
+    const std::vector<AudioSource*>& sources = AudioSource::All();
+    for (std::size_t i = 0; i < sources.size(); ++i) sources[i]->SyncWithDevice();
 }
 
 }  // namespace engine

@@ -221,7 +221,8 @@ void Engine::BeginPass() {
 
 void Engine::EndPass() {
     if (--passDepth_ > 0) return;
-    ForEachPassList([](PassList& list) { Compact(list); });
+    // Several times a frame: the lists directly, no callback made for it.
+    for (PassList* list : {&starts_, &fixedUpdates_, &updates_, &lateUpdates_}) Compact(*list);
 }
 
 template <class Fn>
