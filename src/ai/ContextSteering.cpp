@@ -76,11 +76,11 @@ void ContextSteering::SortByInterest() {
 std::size_t ContextSteering::CastOtherVehiclesThatDecide(glm::vec3 p, glm::vec3 fwd) {
     // Without obstacle danger no other-vehicle hit point is ever looked at, and this map decides
     // only whether a vehicle is seen and which direction scores best. A score is the interest less
-    // a danger of 0 or more, which the bounds of a direction's cast (a few centimetres either side
-    // of its hit) often pin down well enough for both without the cast itself: a direction of
-    // less interest than a score already known cannot be the best, one whose score can reach the
-    // best no longer leaves only one, and once a vehicle is surely seen no cast can change that.
-    // Only the casts whose exact danger could still change the answer are made, the rest left 0.
+    // a danger of 0 or more. The bounds of a direction's cast (a centimetre either side of its
+    // hit) hold its danger within a range, often narrow enough to settle both without the cast: a
+    // direction whose highest possible score is below another's lowest is not the best, and a
+    // vehicle surely hit is seen. Only the casts whose exact danger could still change the answer
+    // are made, the rest of the map left 0.
     const std::size_t n = directionVectors.size();
     std::fill(danger_otherVehicle.begin(), danger_otherVehicle.end(), 0.0f);
     known_.assign(n, KnownDanger{});

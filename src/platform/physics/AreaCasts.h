@@ -37,18 +37,15 @@ public:
     // the box, or on layers not gathered, is made as any other.
     bool SphereCast(glm::vec3 origin, float radius, glm::vec3 direction, RaycastHit& hit, float maxDistance,
                     int layerMask) const;
-    // Where SphereCast's hit can lie, from exact casts of the gathered shapes grown and shrunk by
-    // a few centimetres, for a fraction of its cost; not known when the cast would go outside the
-    // area or meet a shape only Bullet casts.
+    // Where SphereCast's hit can lie, from where spheres grown and shrunk by a centimetre first
+    // touch the gathered shapes, for a fraction of its cost; not known when the cast would
+    // go outside the area or meet a shape only Bullet casts.
     CastBounds SphereCastBounds(glm::vec3 origin, float radius, glm::vec3 direction, float maxDistance,
                                 int layerMask) const;
 
 private:
-    // How a cast is answered: it meets nothing, or it is swept among what was gathered (for the
-    // length clipped to the world), or the world answers it.
-    enum class Route { Miss, Among, World };
-    Route RouteOf(glm::vec3 origin, float radius, glm::vec3 unit, float maxDistance, std::uint32_t mask,
-                  float& length) const;
+    // Whether the cast from origin along `unit` for `length`, grown by `radius`, lies in the box.
+    bool Holds(glm::vec3 origin, float radius, glm::vec3 unit, float length) const;
 
     friend class PhysicsWorld;
     AreaCasts(PhysicsWorld& world, glm::vec3 lo, glm::vec3 hi, int layerMask, QueryTriggerInteraction triggers,

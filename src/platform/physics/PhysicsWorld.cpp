@@ -155,23 +155,12 @@ void PhysicsWorld::CastsWithin(glm::vec3 lo, glm::vec3 hi, int layerMask, QueryT
     casts(AreaCasts(*this, lo, hi, layerMask, triggers, ignoreRoot, objects.data(), objects.size()));
 }
 
-AreaCasts::Route AreaCasts::RouteOf(glm::vec3 origin, float r, glm::vec3 unit, float maxDistance, std::uint32_t mask,
-                                    float& length) const {
+bool AreaCasts::Holds(glm::vec3 origin, float r, glm::vec3 unit, float length) const {
     // What lies in the box, with room for rounding, is what was gathered.
-    auto inside = [&](float reach) {
-        constexpr float kRoom = 0.01f;
-        const glm::vec3 end = origin + unit * reach;
-        return glm::all(glm::greaterThanEqual(glm::min(origin, end) - (r + kRoom), lo_)) &&
-               glm::all(glm::lessThanEqual(glm::max(origin, end) + (r + kRoom), hi_));
-    };
-    const bool gathered = (mask & ~layers_) == 0;
-    // Most casts meet none of the boxes even at their full length: nothing to clip or sweep.
-    if (gathered && inside(maxDistance) &&
-        !detail::AnyBoxMeets({objects_, count_}, origin, unit, maxDistance, r, mask)) {
-        return Route::Miss;
-    }
-    length = detail::ClipCastLength(world_.state(), origin, maxDistance, r);
-    return gathered && inside(length) ? Route::Among : Route::World;
+    constexpr float kRoom = 0.01f;
+    const glm::vec3 end = origin + unit * length;
+    return glm::all(glm::greaterThanEqual(glm::min(origin, end) - (r + kRoom), lo_)) &&
+           glm::all(glm::lessThanEqual(glm::max(origin, end) + (r + kRoom), hi_));
 }
 
 bool AreaCasts::SphereCast(glm::vec3 origin, float radius, glm::vec3 direction, RaycastHit& hit, float maxDistance,
@@ -179,16 +168,21 @@ bool AreaCasts::SphereCast(glm::vec3 origin, float radius, glm::vec3 direction, 
     glm::vec3 unit;
     if (!(maxDistance > 0.0f) || !UsableDirection(direction, unit)) return false;
     const float r = std::max(radius, 1e-4f);
-    float length = 0.0f;
-    const Route route = RouteOf(origin, r, unit, maxDistance, static_cast<std::uint32_t>(layerMask), length);
-    if (route == Route::Miss) return false;
-    if (route == Route::World) {
+    const auto mask = static_cast<std::uint32_t>(layerMask);
+    const bool gathered = (mask & ~layers_) == 0;
+    const std::span<const detail::AreaObject> objects(objects_, count_);
+    // Most casts meet none of the boxes even at their full length: nothing to clip or sweep.
+    if (gathered && Holds(origin, r, unit, maxDistance) && !detail::AnyBoxMeets(objects, origin, unit, maxDistance, r, mask)) {
+        return false;
+    }
+    const float length = detail::ClipCastLength(world_.state(), origin, maxDistance, r);
+    if (!gathered || !Holds(origin, r, unit, length)) {
         return world_.SphereCast(origin, radius, direction, &hit, maxDistance, layerMask, triggers_, ignoreRoot_);
     }
     detail::QueryHit h;
     bool decided = true;
-    const bool found = detail::SphereSweepAmong(r, origin, unit, length, MakeFilter(layerMask, triggers_, ignoreRoot_),
-                                                {objects_, count_}, h, decided);
+    const bool found =
+        detail::SphereSweepAmong(r, origin, unit, length, MakeFilter(layerMask, triggers_, ignoreRoot_), objects, h, decided);
     if (!decided) return world_.SphereCast(origin, radius, direction, &hit, maxDistance, layerMask, triggers_, ignoreRoot_);
     if (!found) return false;
     FillHit(hit, h);
@@ -197,21 +191,22 @@ bool AreaCasts::SphereCast(glm::vec3 origin, float radius, glm::vec3 direction, 
 
 CastBounds AreaCasts::SphereCastBounds(glm::vec3 origin, float radius, glm::vec3 direction, float maxDistance,
                                        int layerMask) const {
-    CastBounds miss;
-    miss.known = true;
-    miss.mayHit = false;
     glm::vec3 unit;
-    if (!(maxDistance > 0.0f) || !UsableDirection(direction, unit)) return miss;
+    if (!(maxDistance > 0.0f) || !UsableDirection(direction, unit)) return CastBounds{true, false, false, 0.0f, 0.0f};
     const float r = std::max(radius, 1e-4f);
-    float length = 0.0f;
-    const Route route = RouteOf(origin, r, unit, maxDistance, static_cast<std::uint32_t>(layerMask), length);
-    if (route == Route::Miss) return miss;
+    const auto mask = static_cast<std::uint32_t>(layerMask);
+    if ((mask & ~layers_) != 0) return CastBounds{};
+    const detail::QueryFilter filter = MakeFilter(layerMask, triggers_, ignoreRoot_);
     detail::SweepBounds b;
-    if (route == Route::World || !detail::BoundSphereSweepAmong(r, origin, unit, length,
-                                                                MakeFilter(layerMask, triggers_, ignoreRoot_),
-                                                                {objects_, count_}, b)) {
-        return CastBounds{};
-    }
+    auto bound = [&](float length) {
+        return Holds(origin, r, unit, length) &&
+               detail::BoundSphereSweepAmong(r, origin, unit, length, filter, {objects_, count_}, b);
+    };
+    // As SphereCast: a cast meeting nothing at its full length meets nothing clipped either.
+    const bool full = bound(maxDistance);
+    if (full && !b.mayHit) return CastBounds{true, false, false, 0.0f, 0.0f};
+    const float length = detail::ClipCastLength(world_.state(), origin, maxDistance, r);
+    if (!(full && length == maxDistance) && !bound(length)) return CastBounds{};
     return CastBounds{true, b.mayHit, b.mustHit, b.nearest, b.farthest};
 }
 

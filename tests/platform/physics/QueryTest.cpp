@@ -428,7 +428,7 @@ TEST_F(QueryTest, CastBoundsHoldWhatTheCastFinds) {
     int bounded = 0, mustHit = 0, casts = 0, hits = 0;
     Physics::SphereCastsWithin(Bounds{glm::vec3(0.0f), glm::vec3(40.0f)}, Physics::AllLayers, QueryTriggerInteraction::Ignore,
                                nullptr, [&](const AreaCasts& area) {
-        for (int i = 0; i < 3000; ++i) {
+        for (int i = 0; i < 12000; ++i) {
             const float radius = i % 4 == 0 ? 0.03f + std::abs(u(rng)) * 0.1f : 0.3f + std::abs(u(rng)) * 1.5f;
             const glm::vec3 from = glm::vec3(u(rng), u(rng) * 0.3f, u(rng)) * 10.0f;
             const glm::vec3 dir = glm::normalize(glm::vec3(u(rng), u(rng) * 0.2f, u(rng)) + glm::vec3(0.0f, 0.0f, 1e-3f));

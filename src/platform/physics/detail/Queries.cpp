@@ -862,8 +862,11 @@ bool BoundSphereSweepAmong(float radius, glm::vec3 origin, glm::vec3 unitDirecti
     out = SweepBounds{};
     if (!(length > 0.0f)) return true;
     const CastRay ray(ToBt(origin), ToBt(unitDirection), length);
-    const btScalar outer = radius + kSweepSlack;
-    const btScalar inner = radius - kSweepSlack;  // none when not above 0
+    // Bullet's sweep stops once within a millimetre of the surface: ten times that either side
+    // holds its hit.
+    constexpr btScalar kBoundSlack = 0.01f;
+    const btScalar outer = radius + kBoundSlack;
+    const btScalar inner = radius - kBoundSlack;  // none when not above 0
     // A hit nearer than this could be one Bullet finds at the start, which is left out.
     constexpr btScalar kClearOfStart = 1e-3f;
     btScalar nearest = length;
@@ -885,7 +888,7 @@ bool BoundSphereSweepAmong(float radius, glm::vec3 origin, glm::vec3 unitDirecti
         btScalar shrunk = 0;
         if (inner > 0 && grown > kClearOfStart &&
             FirstTouch(shape, pose, ray.from, ray.direction, inner, length, shrunk) == CastOutcome::Hit &&
-            shrunk + kSweepSlack < length) {
+            shrunk + kBoundSlack < length) {
             out.mustHit = true;
             farthest = std::min(farthest, shrunk);
         }

@@ -109,9 +109,9 @@ bool SphereSweepAmong(float radius, glm::vec3 origin, glm::vec3 unitDirection, f
                       const QueryFilter& filter, std::span<const AreaObject> objects, QueryHit& out, bool& decided);
 
 // Where SphereSweepAmong's hit can lie, from exact casts of the objects' shapes alone, without
-// Bullet's sweep: that stops short of the surface by about a millimetre, never past it, so its
-// hit lies between where a sphere grown by a slack (a few centimetres) and one shrunk by it meet
-// the shapes.
+// Bullet's sweep: that stops short of the surface by at most a millimetre, never past it, so its
+// hit lies between where a sphere grown by a centimetre and one shrunk by it first touch the
+// shapes.
 struct SweepBounds {
     bool mayHit = false;   // false: certainly nothing is hit
     bool mustHit = false;  // something certainly is
