@@ -2,6 +2,7 @@
 // Root of a screen-space UI. Widgets are objects below it; their sizes and positions are in
 // reference pixels, scaled to the window so a layout made for referenceResolution fits any
 // screen. Later canvases (higher sortOrder) draw over earlier ones and take the pointer first.
+#include <cstdint>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -27,6 +28,17 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    // The scale for the inputs it was last worked out from (bit for bit), as every layout of a
+    // frame asks again: the screen size, the reference resolution and the match.
+    struct ScaleFor {
+        std::uint32_t width = 0, height = 0, referenceX = 0, referenceY = 0, match = 0;
+        bool operator==(const ScaleFor&) const = default;
+    };
+    mutable ScaleFor scaleFor_;
+    mutable bool scaleKnown_ = false;
+    mutable float scale_ = 1.0f;
 };
 
 }  // namespace engine

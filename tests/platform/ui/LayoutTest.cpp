@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <random>
+
 #include "UiFixture.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GridLayoutGroup.h"
@@ -39,6 +45,34 @@ TEST_F(LayoutTest, CanvasScalesTheReferenceLayoutToTheScreen) {
         c->matchWidthOrHeight = k.match;
         EXPECT_NEAR(c->scaleFactor(), k.scale, 1e-4f) << k.width << "x" << k.height << " match " << k.match;
     }
+}
+
+// The scale is kept for the inputs it was worked out from: each change of one of them (the
+// screen, the reference resolution, the match) gives the fresh answer, bit for bit.
+TEST_F(LayoutTest, ScaleFollowsEveryChangeOfItsInputs) {
+    auto* c = canvas->GetComponent<Canvas>();
+    auto fresh = [c] {
+        const float w = static_cast<float>(Input::screenWidth()), h = static_cast<float>(Input::screenHeight());
+        const float logW = std::log2(w / c->referenceResolution.x), logH = std::log2(h / c->referenceResolution.y);
+        return std::exp2(logW + (logH - logW) * std::clamp(c->matchWidthOrHeight, 0.0f, 1.0f));
+    };
+    std::mt19937 random(5);
+    int changes = 0;
+    float last = c->scaleFactor();
+    for (int i = 0; i < 300; ++i) {
+        switch (random() % 4) {
+            case 0: Input::SetScreenSize(640 + static_cast<int>(random() % 3000), 360 + static_cast<int>(random() % 2000)); break;
+            case 1: c->referenceResolution.x = 800.0f + static_cast<float>(random() % 2000); break;
+            case 2: c->referenceResolution.y = 600.0f + static_cast<float>(random() % 1500); break;
+            case 3: c->matchWidthOrHeight = static_cast<float>(random() % 5) * 0.25f; break;
+        }
+        const float scale = c->scaleFactor();
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(scale), std::bit_cast<std::uint32_t>(fresh())) << "step " << i;
+        ASSERT_EQ(c->scaleFactor(), scale) << "asked twice, step " << i;
+        changes += scale != last;
+        last = scale;
+    }
+    EXPECT_GT(changes, 150);
 }
 
 TEST_F(LayoutTest, RectTransformsPlaceByAnchorsPivotAndOffsets) {
