@@ -101,6 +101,19 @@ TEST_F(RigidbodyTest, DragsChangedBetweenStepsActFromTheNextStep) {
     Time::SetFixedDeltaTime(kStep);
 }
 
+// Each world hands Bullet the gravity when it sees it changed, before a step or a query.
+TEST_F(RigidbodyTest, GravityChangedBetweenStepsActsFromTheNextStep) {
+    Rigidbody& body = Box({0.0f, 50.0f, 0.0f});
+    Step(2);
+    for (const glm::vec3 gravity : {glm::vec3(0.0f, -3.0f, 0.0f), glm::vec3(2.0f, 0.0f, 0.0f), glm::vec3(0.0f, -9.81f, 0.0f)}) {
+        Physics::SetGravity(gravity);
+        Physics::Raycast({5.0f, 1.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 1.0f);  // a query in between changes nothing
+        const glm::vec3 v = body.velocity();
+        Step();
+        EXPECT_TRUE(Near(body.velocity() - v, gravity * kStep, 1e-4f));
+    }
+}
+
 // The step reads whether a body is kinematic from what the body was last set up with: a kinematic
 // body on a falling one rides along with its object, a dynamic one is written back where Bullet has it.
 TEST_F(RigidbodyTest, ABodyMadeKinematicAfterStepsIsNoLongerWrittenBackAndTheOtherWayRound) {

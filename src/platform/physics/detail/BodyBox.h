@@ -10,6 +10,7 @@ struct WorldState;
 // only refresh the proxy's own copy of the box (the new box lies within the tree leaf holding the
 // old one), leaves the proxy's copy for the step, which sets every active body's box before it
 // looks for pairs. Returns true then: the proxy's copy is stale, its tree leaf is not.
-bool PlaceBodyBox(WorldState& world, btRigidBody& body);
+// `teleported`: the body's interpolation pose was just set to its pose.
+bool PlaceBodyBox(WorldState& world, btRigidBody& body, bool teleported);
 
 }  // namespace engine::detail

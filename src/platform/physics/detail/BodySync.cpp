@@ -227,7 +227,7 @@ void PlaceBody(BodyState& s, WorldState* world, const Pose& objectPose, bool tel
     const btTransform t = (objectPose * ComOffset(s.com)).ToBt();
     s.body->setWorldTransform(t);
     if (teleport) s.body->setInterpolationWorldTransform(t);
-    if (world && s.inWorld) s.boxStale = PlaceBodyBox(*world, *s.body);
+    if (world && s.inWorld) s.boxStale = PlaceBodyBox(*world, *s.body, teleport);
 }
 
 void RecordPose(BodyState& s, const Transform& t) {

@@ -196,7 +196,7 @@ void WorldState::ScanForChanges() {
     }
 }
 
-void WorldState::Sync() {
+void WorldState::SyncChanges() {
     ApplyGlobalSettings();
     if (!dirty) return;
     dirty = false;

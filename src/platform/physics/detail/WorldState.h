@@ -5,6 +5,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/physics/detail/ContactTracker.h"
+#include "platform/physics/detail/GlobalSettings.h"
 #include "platform/physics/detail/PairFilter.h"
 #include "platform/physics/detail/StillRegions.h"
 #include "platform/physics/detail/TrackedBroadphase.h"
@@ -56,8 +57,13 @@ struct WorldState {
     // Once per step: objects moved to another scene, layers changed by game code.
     void ScanForChanges();
     // Places colliders (static, trigger, character or body child), rebuilds bodies whose
-    // colliders changed and attaches joints whose bodies are in the world.
-    void Sync();
+    // colliders changed and attaches joints whose bodies are in the world. Every query calls it,
+    // and most find nothing changed: that is told here.
+    void Sync() {
+        const GlobalSettings& g = Settings();
+        if (dirty || g.version != matrixVersion || g.gravity != gravity) SyncChanges();
+    }
+    void SyncChanges();
     // Applies poses that game code changed since the last step.
     void SyncPoses();
     void SyncColliderPose(Collider& c);
