@@ -400,7 +400,8 @@ TEST_F(QueryTest, CastsWithinAnAreaAnswerAsPlainCasts) {
 // sphere casts, short and long, wide and narrow, through turned boxes, spheres and capsules,
 // bodies of a box and a sphere, some started in or beside a shape, each plain cast misses where
 // the bounds say nothing is hit, hits where they say something is, at a distance between theirs.
-// Most casts are bounded, many of them to a hit: the bounds serve as a fast path.
+// Most casts are bounded, many of them to a hit: the bounds serve as a fast path; those that may
+// meet a mesh are not.
 TEST_F(QueryTest, CastBoundsHoldWhatTheCastFinds) {
     std::mt19937 rng(11);
     std::uniform_real_distribution<float> u(-1.0f, 1.0f);
@@ -423,6 +424,11 @@ TEST_F(QueryTest, CastBoundsHoldWhatTheCastFinds) {
         wheel.transform().SetLocalPosition({0.0f, -0.3f, 1.0f});
         wheel.AddComponent<SphereCollider>()->SetRadius(0.35f);
     }
+    // A ramp far off to one side: a mesh, which only Bullet casts, so casts meeting it are not bounded.
+    auto ramp = std::make_shared<CollisionMesh>();
+    ramp->vertices = {{-2.0f, 0.0f, -2.0f}, {-2.0f, 0.0f, 2.0f}, {2.0f, 1.0f, 2.0f}, {2.0f, 1.0f, -2.0f}};
+    ramp->triangles = {0, 1, 2, 0, 2, 3};
+    Object("Ramp", {14.0f, 0.0f, 0.0f}).AddComponent<MeshCollider>()->SetMesh(ramp);
     Step();
 
     int bounded = 0, mustHit = 0, casts = 0, hits = 0;
@@ -459,7 +465,8 @@ TEST_F(QueryTest, CastBoundsHoldWhatTheCastFinds) {
         }
     });
     EXPECT_GT(hits, casts / 4);
-    EXPECT_GT(bounded, casts * 9 / 10);
+    EXPECT_GT(bounded, casts * 8 / 10);
+    EXPECT_LT(bounded, casts) << "some casts meet the ramp";
     EXPECT_GT(mustHit, hits / 2);
 }
 
