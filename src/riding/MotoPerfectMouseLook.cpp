@@ -29,7 +29,6 @@ void MotoPerfectMouseLook::TakeBaseFromTransform() {
 
 void MotoPerfectMouseLook::LateUpdate() {
     using engine::Mathf::Clamp;
-    const glm::quat base = engine::Euler(targetDirection.x, targetDirection.y, 0.0f);
 
     // The frame the button goes down still carries the pointer's way to where it was pressed.
     const bool looking = holdButton < 0 || (engine::Input::GetMouseButton(holdButton) &&
@@ -49,6 +48,8 @@ void MotoPerfectMouseLook::LateUpdate() {
     }
 
     movement = true;
+    // Made only when the view turns: a resting look takes its base from the transform instead.
+    const glm::quat base = engine::Euler(targetDirection.x, targetDirection.y, 0.0f);
     _mouseAbsolute.x = ClampToRange(_mouseAbsolute.x, clampInDegrees.x);
     _mouseAbsolute.y = ClampToRange(_mouseAbsolute.y, clampInDegrees.y);
 
