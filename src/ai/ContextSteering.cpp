@@ -103,8 +103,10 @@ std::size_t ContextSteering::CastOtherVehiclesThatDecide(glm::vec3 p, glm::vec3 
         } else if (!b.mayHit) {
             k = {0.0f, 0.0f, true, true};
         } else {
-            // The danger falls as the hit lies farther.
-            k = {b.mustHit ? danger(b.farthest, length) : 0.0f, danger(b.nearest, length), true, false};
+            // Between the dangers of the nearest and the farthest hit, or of none when not sure of one.
+            const float nearest = danger(b.nearest, length);
+            const float farthest = b.mustHit ? danger(b.farthest, length) : 0.0f;
+            k = {std::min(nearest, farthest), std::max(nearest, farthest), true, false};
         }
         return k;
     };
