@@ -19,12 +19,13 @@ public:
     float maxAngle = 180.0f;              // furthest it turns from its default pose (degrees)
 
     void GetDrivenTransforms(std::vector<Transform*>& out) const override;
-    void Bind() override;
-    void Solve(float weight) override;
+    void GetSourceTransforms(std::vector<Transform*>& out) const override;
+    void Bind(PoseTable& poses) override;
+    void Solve(PoseTable& poses, float weight) override;
 
 private:
     // Rotation that aims the object from its current pose; false without a usable target.
-    bool Aimed(glm::quat& out) const;
+    bool Aimed(PoseTable& poses, glm::quat& out) const;
     glm::quat offset_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 

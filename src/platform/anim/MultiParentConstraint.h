@@ -21,8 +21,9 @@ public:
     bool constrainRotation = true;
 
     void GetDrivenTransforms(std::vector<Transform*>& out) const override;
-    void Bind() override;
-    void Solve(float weight) override;
+    void GetSourceTransforms(std::vector<Transform*>& out) const override;
+    void Bind(PoseTable& poses) override;
+    void Solve(PoseTable& poses, float weight) override;
 
 private:
     struct Offset {

@@ -48,6 +48,10 @@ const std::vector<RigBuilder::Entry>& RigBuilder::Entries() {
         // Constraints added since the last build: their bones' pose now is their default.
         Remember(entries_);
         std::erase_if(defaults_, [](const DefaultPose& p) { return !p.transform; });
+        std::vector<Transform*> driven, sources;
+        for (const DefaultPose& p : defaults_) driven.push_back(p.transform.get());
+        for (const Entry& e : entries_) e.constraint->GetSourceTransforms(sources);
+        poses_.Build(driven, sources, &transform());
     }
     return entries_;
 }
@@ -58,20 +62,21 @@ void RigBuilder::Build() {
     for (const Entry& e : Entries()) e.constraint->bound_ = false;
 }
 
-void RigBuilder::Evaluate() {
+void RigBuilder::Evaluate(PoseTable& poses) {
     const std::vector<Entry>& entries = Entries();
     for (const DefaultPose& p : defaults_) {
         if (p.transform) p.transform->SetLocalPositionAndRotation(p.localPosition, p.localRotation);
     }
+    poses.Begin();
     for (const Entry& e : entries) {
         if (!e.constraint->bound_) {
-            e.constraint->Bind();
+            e.constraint->Bind(poses);
             e.constraint->bound_ = true;
         }
     }
     for (const Entry& e : entries) {
         float w = e.constraint->weight() * e.rig->weight();
-        if (w > 0.0f) e.constraint->Solve(w);
+        if (w > 0.0f) e.constraint->Solve(poses, w);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/anim/PoseTable.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -26,8 +27,13 @@ public:
     // constraint afresh. Runs at Start; call it again after putting the bones in a new rest
     // pose (bones left as the last evaluation solved them would make that pose the default).
     void Build();
-    // One evaluation; LateUpdate calls it each frame.
-    void Evaluate();
+    // One evaluation; LateUpdate calls it each frame. Bones' world poses are kept in a table for
+    // the evaluation, built again whenever the constraints are looked for again.
+    void Evaluate() { Evaluate(poses_); }
+    // The same with the given table; an empty one reads and writes every pose through the
+    // transforms, the plain computation the table must agree with.
+    void Evaluate(PoseTable& poses);
+    const PoseTable& poses() const { return poses_; }
 
     void Start() override { Build(); }
     void LateUpdate() override { Evaluate(); }
@@ -51,6 +57,7 @@ private:
     const std::vector<Entry>& Entries();
 
     std::vector<DefaultPose> defaults_;
+    PoseTable poses_;
     std::vector<Entry> entries_;
     std::vector<Ref<Rig>> entriesLayers_;
     unsigned long long entriesVersion_ = 0;

@@ -8,6 +8,7 @@
 
 namespace engine {
 
+class PoseTable;
 class Transform;
 
 class RigConstraint : public Component {
@@ -17,11 +18,15 @@ public:
 
     // Bones this constraint writes; their default pose is restored before each evaluation.
     virtual void GetDrivenTransforms(std::vector<Transform*>& out) const = 0;
+    // Objects it reads (targets, hints, sources), so the evaluation can keep their poses at hand.
+    virtual void GetSourceTransforms(std::vector<Transform*>& out) const { (void)out; }
     // Records what the constraint keeps from the default pose (offsets); runs once, on the
     // default pose, before the first solve.
-    virtual void Bind() {}
-    // Moves the driven bones `weight` (0..1, already multiplied by the rig's) of the way.
-    virtual void Solve(float weight) = 0;
+    virtual void Bind(PoseTable& poses) { (void)poses; }
+    // Moves the driven bones `weight` (0..1, already multiplied by the rig's) of the way. World
+    // poses are read and bones written through `poses`, which holds the driven bones: a bone
+    // written behind its back would leave the poses held below it stale.
+    virtual void Solve(PoseTable& poses, float weight) = 0;
 
     bool bound() const { return bound_; }
 

@@ -34,14 +34,14 @@ void TwoBoneIKConstraint::SetChain(Transform& rootBone, Transform& midBone, Tran
     tip = &tipBone;
 }
 
-glm::quat TwoBoneIKConstraint::SolveChain(Transform& rootBone, Transform& midBone, Transform& tipBone, glm::vec3 goal,
-                                          const glm::vec3* pole) {
+glm::quat TwoBoneIKConstraint::SolveChain(PoseTable& poses, PoseTable::Bone rootBone, PoseTable::Bone midBone,
+                                          PoseTable::Bone tipBone, glm::vec3 goal, const glm::vec3* pole) {
     // Each bone's world pose is read once; what turning the root does to the bones below it
     // follows from the turn itself, without reading them back.
-    const glm::vec3 a = rootBone.position();
-    const glm::vec3 b = midBone.position();
-    const glm::vec3 c = tipBone.position();
-    const glm::quat tipRotation = tipBone.rotation();
+    const glm::vec3 a = poses.Position(rootBone);
+    const glm::vec3 b = poses.Position(midBone);
+    const glm::vec3 c = poses.Position(tipBone);
+    const glm::quat tipRotation = poses.Rotation(tipBone);
     const float upper = glm::length(b - a);
     const float lower = glm::length(c - b);
     const glm::vec3 toGoal = goal - a;
@@ -67,9 +67,9 @@ glm::quat TwoBoneIKConstraint::SolveChain(Transform& rootBone, Transform& midBon
     const glm::vec3 midNow = a + rootTurn * (b - a);
     const glm::vec3 tipNow = a + rootTurn * (c - a);
     const glm::quat midTurn = FromToRotation(tipNow - midNow, tipGoal - midNow) * rootTurn;
-    const glm::quat midRotation = midBone.rotation();
-    rootBone.SetRotation(rootTurn * rootBone.rotation());
-    midBone.SetRotation(midTurn * midRotation);
+    const glm::quat midRotation = poses.Rotation(midBone);
+    poses.SetRotation(rootBone, rootTurn * poses.Rotation(rootBone));
+    poses.SetRotation(midBone, midTurn * midRotation);
     return glm::normalize(midTurn * tipRotation);
 }
 
@@ -79,28 +79,35 @@ void TwoBoneIKConstraint::GetDrivenTransforms(std::vector<Transform*>& out) cons
     }
 }
 
-void TwoBoneIKConstraint::Solve(float weight) {
+void TwoBoneIKConstraint::GetSourceTransforms(std::vector<Transform*>& out) const {
+    for (Transform* t : {target.get(), hint.get()}) {
+        if (t) out.push_back(t);
+    }
+}
+
+void TwoBoneIKConstraint::Solve(PoseTable& poses, float weight) {
     Transform* r = root.get();
     Transform* m = mid.get();
     Transform* t = tip.get();
     Transform* goal = target.get();
     if (!r || !m || !t || !goal) return;
+    const PoseTable::Bone rb = poses.Find(*r), mb = poses.Find(*m), tb = poses.Find(*t), gb = poses.Find(*goal);
     const glm::quat r0 = r->localRotation(), m0 = m->localRotation(), t0 = t->localRotation();
 
-    glm::vec3 goalPosition = glm::mix(t->position(), goal->position(), Mathf::Clamp01(targetPositionWeight));
+    glm::vec3 goalPosition = glm::mix(poses.Position(tb), poses.Position(gb), Mathf::Clamp01(targetPositionWeight));
     glm::vec3 pole;
     const glm::vec3* polePtr = nullptr;
     if (Transform* h = hint.get(); h && hintWeight > 0.0f) {
-        pole = glm::mix(m->position(), h->position(), Mathf::Clamp01(hintWeight));
+        pole = glm::mix(poses.Position(mb), poses.Position(*h), Mathf::Clamp01(hintWeight));
         polePtr = &pole;
     }
-    const glm::quat tipRotation = SolveChain(*r, *m, *t, goalPosition, polePtr);
-    t->SetRotation(Slerp(tipRotation, goal->rotation(), targetRotationWeight));
+    const glm::quat tipRotation = SolveChain(poses, rb, mb, tb, goalPosition, polePtr);
+    poses.SetRotation(tb, Slerp(tipRotation, poses.Rotation(gb), targetRotationWeight));
 
     if (weight >= 1.0f) return;
-    r->SetLocalRotation(Slerp(r0, r->localRotation(), weight));
-    m->SetLocalRotation(Slerp(m0, m->localRotation(), weight));
-    t->SetLocalRotation(Slerp(t0, t->localRotation(), weight));
+    poses.SetLocalRotation(rb, Slerp(r0, r->localRotation(), weight));
+    poses.SetLocalRotation(mb, Slerp(m0, m->localRotation(), weight));
+    poses.SetLocalRotation(tb, Slerp(t0, t->localRotation(), weight));
 }
 
 }  // namespace engine

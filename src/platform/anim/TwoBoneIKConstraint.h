@@ -2,6 +2,7 @@
 // Bends a limb of two bones (upper arm and forearm, thigh and shin) so its tip reaches the
 // target; a target out of reach gets the straightened limb pointing at it. The optional hint
 // says which way the middle joint (elbow, knee) bends.
+#include "platform/anim/PoseTable.h"
 #include "platform/anim/RigConstraint.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
@@ -23,11 +24,12 @@ public:
 
     // Turns root and mid so tip reaches `goal`, bending towards `pole` when given (world positions);
     // gives the tip's world rotation after the turns.
-    static glm::quat SolveChain(Transform& rootBone, Transform& midBone, Transform& tipBone, glm::vec3 goal,
-                                const glm::vec3* pole);
+    static glm::quat SolveChain(PoseTable& poses, PoseTable::Bone rootBone, PoseTable::Bone midBone,
+                                PoseTable::Bone tipBone, glm::vec3 goal, const glm::vec3* pole);
 
     void GetDrivenTransforms(std::vector<Transform*>& out) const override;
-    void Solve(float weight) override;
+    void GetSourceTransforms(std::vector<Transform*>& out) const override;
+    void Solve(PoseTable& poses, float weight) override;
 };
 
 }  // namespace engine

@@ -73,14 +73,26 @@ void Transform::RefreshWorld() const {
     return newest;
 }
 
+glm::quat Transform::ChildWorldRotation(glm::quat parentRotation, glm::quat localRotation) {
+    return glm::normalize(parentRotation * localRotation);
+}
+
+WorldPose Transform::ChildWorldPose(const WorldPose& parent, glm::vec3 localPosition, glm::quat localRotation,
+                                    glm::vec3 localScale) {
+    return {AffineProduct(parent.localToWorld, Compose(localPosition, localRotation, localScale)),
+            ChildWorldRotation(parent.rotation, localRotation)};
+}
+
+// The last column of ChildWorldPose's product: Compose puts (position, 1) there.
+glm::vec3 Transform::ChildWorldPosition(const WorldPose& parent, glm::vec3 localPosition) {
+    return AffineColumn(parent.localToWorld, localPosition, 1.0f);
+}
+
 void Transform::ComputeWorld() const {
-    const glm::mat4 local = Compose(localPosition_, localRotation_, localScale_);
     if (parent_) {
-        localToWorld_ = AffineProduct(parent_->localToWorld_, local);
-        worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+        world_ = ChildWorldPose(parent_->world_, localPosition_, localRotation_, localScale_);
     } else {
-        localToWorld_ = glm::mat4x3(local);
-        worldRotation_ = localRotation_;
+        world_ = {glm::mat4x3(Compose(localPosition_, localRotation_, localScale_)), localRotation_};
     }
 }
 
@@ -123,12 +135,17 @@ void Transform::SetLocalPositionAndRotation(glm::vec3 p, glm::quat r) {
 
 glm::vec3 Transform::position() const {
     RefreshWorld();
-    return localToWorld_[3];
+    return world_.localToWorld[3];
 }
 
 glm::quat Transform::rotation() const {
     RefreshWorld();
-    return worldRotation_;
+    return world_.rotation;
+}
+
+const WorldPose& Transform::worldPose() const {
+    RefreshWorld();
+    return world_;
 }
 
 // Not cached: rarely asked, and a product of local scales from the root down, as a cache would be.
@@ -164,7 +181,7 @@ void Transform::SetForward(glm::vec3 direction) {
 
 glm::mat4 Transform::localToWorldMatrix() const {
     RefreshWorld();
-    return WithBottomRow(localToWorld_);
+    return WithBottomRow(world_.localToWorld);
 }
 
 glm::mat4 Transform::worldToLocalMatrix() const {
@@ -175,7 +192,7 @@ glm::mat4 Transform::worldToLocalMatrix() const {
 glm::vec3 Transform::TransformPoint(glm::vec3 p) const {
     RefreshWorld();
     // In the order a 4x4 matrix sums a point's terms, pairwise.
-    const glm::mat4x3& m = localToWorld_;
+    const glm::mat4x3& m = world_.localToWorld;
     return (m[0] * p.x + m[1] * p.y) + (m[2] * p.z + m[3]);
 }
 
@@ -189,7 +206,7 @@ glm::vec3 Transform::InverseTransformDirection(glm::vec3 d) const { return glm::
 
 glm::vec3 Transform::TransformVector(glm::vec3 v) const {
     RefreshWorld();
-    return glm::mat3(localToWorld_) * v;
+    return glm::mat3(world_.localToWorld) * v;
 }
 
 glm::vec3 Transform::InverseTransformVector(glm::vec3 v) const {

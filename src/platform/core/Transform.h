@@ -17,6 +17,13 @@ class GameObject;
 
 enum class Space { World, Self };
 
+// A world pose as transforms cache it. The bottom row of a pose matrix is always (0, 0, 0, 1),
+// so only the top three are kept.
+struct WorldPose {
+    glm::mat4x3 localToWorld{1.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
 class Transform : public Object {
 public:
     explicit Transform(GameObject& owner);
@@ -50,6 +57,15 @@ public:
     void SetForward(glm::vec3 direction);
 
     glm::mat4 localToWorldMatrix() const;
+    const WorldPose& worldPose() const;
+    // The world pose of a child with the given local pose under `parent`: how every cached pose
+    // below a root is made, shared with code that keeps world poses of its own while it edits a
+    // hierarchy, so both agree to the bit. Its rotation and position alone, when that is all a
+    // caller needs, are the same to the bit as the whole pose's.
+    static WorldPose ChildWorldPose(const WorldPose& parent, glm::vec3 localPosition, glm::quat localRotation,
+                                    glm::vec3 localScale);
+    static glm::quat ChildWorldRotation(glm::quat parentRotation, glm::quat localRotation);
+    static glm::vec3 ChildWorldPosition(const WorldPose& parent, glm::vec3 localPosition);
     glm::mat4 worldToLocalMatrix() const;
     glm::vec3 TransformPoint(glm::vec3 p) const;
     glm::vec3 InverseTransformPoint(glm::vec3 p) const;
@@ -117,9 +133,7 @@ private:
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
 
-    // The bottom row of a pose matrix is always (0, 0, 0, 1), so only the top three are kept.
-    alignas(64) mutable glm::mat4x3 localToWorld_{1.0f};
-    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    alignas(64) mutable WorldPose world_;
 
     alignas(64) GameObject* gameObject_;
     mutable unsigned long long inverseStamp_ = 0;  // NewestChange() when last computed
