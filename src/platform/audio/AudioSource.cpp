@@ -182,8 +182,12 @@ audio_backend::VoiceParams AudioSource::Params(const Playback& playback) const {
 }
 
 void AudioSource::PushParams() {
-    if (playing_) audio_backend::Update(main_.voice, Params(main_));
-    for (const auto& shot : oneShots_) audio_backend::Update(shot.voice, Params(shot));
+    // Only voices the device holds take them: without one (a silent run, a voice that never
+    // started) the parameters, the source's world position among them, are not made.
+    if (playing_ && audio_backend::Alive(main_.voice)) audio_backend::Update(main_.voice, Params(main_));
+    for (const auto& shot : oneShots_) {
+        if (audio_backend::Alive(shot.voice)) audio_backend::Update(shot.voice, Params(shot));
+    }
 }
 
 void AudioSource::SyncWithDevice() {
