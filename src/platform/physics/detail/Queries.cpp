@@ -316,9 +316,8 @@ bool NearestInColumn(WorldState& world, const StillRegions::Region& region, cons
     auto test = [&](RayCandidates& candidates) {
         RayCandidate* const first = candidates.items;
         RayCandidate* const last = first + candidates.count;
-        if (candidates.count > 1) {
-            std::sort(first, last, [](const RayCandidate& a, const RayCandidate& b) { return a.enter < b.enter; });
-        }
+        // A handful at most: an insertion sort, a fraction of std::sort's code to bring back.
+        SmallStableSort(first, last, [](const RayCandidate& a, const RayCandidate& b) { return a.enter < b.enter; });
         const RayCandidate* k = first;
         for (; k != last; ++k) {
             if (k->enter > nearest.best * length + slack) break;  // nothing further can come nearer
