@@ -91,7 +91,7 @@ int PoseTable::IndexOf(const Transform* t) const {
 
 const WorldPose& PoseTable::Pose(int index) {
     Entry& e = entries_[static_cast<std::size_t>(index)];
-    if (e.poseAt != epoch_) {
+    if (!Has(e, kPose)) {
         if (e.parent >= 0) {
             const WorldPose& parent = Pose(e.parent);
             const Transform& t = *e.transform;
@@ -99,27 +99,29 @@ const WorldPose& PoseTable::Pose(int index) {
         } else {
             e.world = e.transform->worldPose();
         }
-        e.poseAt = e.rotationAt = e.positionAt = epoch_;
+        Worked(e, kPose);
     }
     return e.world;
 }
 
 glm::quat PoseTable::Rotation(int index) {
     Entry& e = entries_[static_cast<std::size_t>(index)];
-    if (e.rotationAt != epoch_) {
+    if (!Has(e, kRotation)) {
         if (e.parent < 0) return Pose(index).rotation;
-        e.world.rotation = Transform::ChildWorldRotation(Rotation(e.parent), e.transform->localRotation());
-        e.rotationAt = epoch_;
+        const Entry& parent = entries_[static_cast<std::size_t>(e.parent)];
+        const glm::quat above = Has(parent, kRotation) ? parent.world.rotation : Rotation(e.parent);
+        e.world.rotation = Transform::ChildWorldRotation(above, e.transform->localRotation());
+        Worked(e, kRotation);
     }
     return e.world.rotation;
 }
 
 glm::vec3 PoseTable::Position(int index) {
     Entry& e = entries_[static_cast<std::size_t>(index)];
-    if (e.positionAt != epoch_) {
+    if (!Has(e, kPosition)) {
         if (e.parent < 0) return Pose(index).localToWorld[3];
         e.world.localToWorld[3] = Transform::ChildWorldPosition(Pose(e.parent), e.transform->localPosition());
-        e.positionAt = epoch_;
+        Worked(e, kPosition);
     }
     return e.world.localToWorld[3];
 }
@@ -127,10 +129,7 @@ glm::vec3 PoseTable::Position(int index) {
 void PoseTable::Moved(Bone b) {
     if (b.index >= 0 && entries_[static_cast<std::size_t>(b.index)].driven) {
         const int end = entries_[static_cast<std::size_t>(b.index)].end;
-        for (int i = b.index; i < end; ++i) {
-            Entry& e = entries_[static_cast<std::size_t>(i)];
-            e.poseAt = e.rotationAt = e.positionAt = 0;
-        }
+        for (int i = b.index; i < end; ++i) entries_[static_cast<std::size_t>(i)].at = 0;
     } else {
         // Not a transform the table was built to follow: any held pose may lie below it.
         ++epoch_;

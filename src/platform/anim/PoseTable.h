@@ -38,8 +38,16 @@ public:
 
     Bone Find(Transform& t) const { return {&t, IndexOf(&t)}; }
 
-    glm::vec3 Position(Bone b) { return b.index >= 0 ? Position(b.index) : b.transform->position(); }
-    glm::quat Rotation(Bone b) { return b.index >= 0 ? Rotation(b.index) : b.transform->rotation(); }
+    glm::vec3 Position(Bone b) {
+        if (b.index < 0) return b.transform->position();
+        const Entry& e = entries_[static_cast<std::size_t>(b.index)];
+        return Has(e, kPosition) ? glm::vec3(e.world.localToWorld[3]) : Position(b.index);
+    }
+    glm::quat Rotation(Bone b) {
+        if (b.index < 0) return b.transform->rotation();
+        const Entry& e = entries_[static_cast<std::size_t>(b.index)];
+        return Has(e, kRotation) ? e.world.rotation : Rotation(b.index);
+    }
     glm::vec3 Position(Transform& t) { return Position(Find(t)); }
     glm::quat Rotation(Transform& t) { return Rotation(Find(t)); }
 
@@ -49,16 +57,26 @@ public:
     void SetPosition(Bone b, glm::vec3 p);
 
 private:
+    // Parts of an entry's world pose: a rotation needs only the parent's rotation, a position
+    // only the parent's matrix.
+    static constexpr unsigned char kRotation = 1, kPosition = 2, kPose = kRotation | kPosition | 4;
     struct Entry {
         Transform* transform;
         int parent;   // the parent's entry; -1: the world pose is the transform's own
         int end;      // one past the last entry below this one (they follow it)
         bool driven;  // a constraint writes it
-        // The evaluation the whole pose, its rotation and its position were last worked out in:
-        // a rotation needs only the parent's rotation, a position only the parent's matrix.
-        unsigned long long poseAt = 0, rotationAt = 0, positionAt = 0;
+        unsigned char parts = 0;     // those worked out in evaluation `at`
+        unsigned long long at = 0;
         WorldPose world;
     };
+    bool Has(const Entry& e, unsigned char part) const { return e.at == epoch_ && (e.parts & part) == part; }
+    void Worked(Entry& e, unsigned char part) const {
+        if (e.at != epoch_) {
+            e.at = epoch_;
+            e.parts = 0;
+        }
+        e.parts |= part;
+    }
 
     int IndexOf(const Transform* t) const;
     const WorldPose& Pose(int index);

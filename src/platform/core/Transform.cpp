@@ -73,20 +73,12 @@ void Transform::RefreshWorld() const {
     return newest;
 }
 
-glm::quat Transform::ChildWorldRotation(glm::quat parentRotation, glm::quat localRotation) {
-    return glm::normalize(parentRotation * localRotation);
-}
-
 WorldPose Transform::ChildWorldPose(const WorldPose& parent, glm::vec3 localPosition, glm::quat localRotation,
                                     glm::vec3 localScale) {
     return {AffineProduct(parent.localToWorld, Compose(localPosition, localRotation, localScale)),
             ChildWorldRotation(parent.rotation, localRotation)};
 }
 
-// The last column of ChildWorldPose's product: Compose puts (position, 1) there.
-glm::vec3 Transform::ChildWorldPosition(const WorldPose& parent, glm::vec3 localPosition) {
-    return AffineColumn(parent.localToWorld, localPosition, 1.0f);
-}
 
 void Transform::ComputeWorld() const {
     if (parent_) {

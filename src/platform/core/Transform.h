@@ -10,6 +10,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Object.h"
+#include "platform/math/AffineProduct.h"
 
 namespace engine {
 
@@ -64,8 +65,13 @@ public:
     // caller needs, are the same to the bit as the whole pose's.
     static WorldPose ChildWorldPose(const WorldPose& parent, glm::vec3 localPosition, glm::quat localRotation,
                                     glm::vec3 localScale);
-    static glm::quat ChildWorldRotation(glm::quat parentRotation, glm::quat localRotation);
-    static glm::vec3 ChildWorldPosition(const WorldPose& parent, glm::vec3 localPosition);
+    static glm::quat ChildWorldRotation(glm::quat parentRotation, glm::quat localRotation) {
+        return glm::normalize(parentRotation * localRotation);
+    }
+    // The last column of ChildWorldPose's product: a composed local pose has (position, 1) there.
+    static glm::vec3 ChildWorldPosition(const WorldPose& parent, glm::vec3 localPosition) {
+        return AffineColumn(parent.localToWorld, localPosition, 1.0f);
+    }
     glm::mat4 worldToLocalMatrix() const;
     glm::vec3 TransformPoint(glm::vec3 p) const;
     glm::vec3 InverseTransformPoint(glm::vec3 p) const;
