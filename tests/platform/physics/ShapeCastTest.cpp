@@ -188,37 +188,55 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ShapeCastTest,
                                            Case{"CapsuleSweep", Kind::Capsule, 0.3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Whether a sweep meets a shape, without where: the cast's own outcome, over a seeded sweep of
-// turned boxes (thin, ground-sized, with their margins), spheres and capsules and sweeps of
-// every size from near, far and inside, leaving out those that graze it within a millimetre.
-TEST(ShapeCastTest, MeetsShapeGivesTheCastsOutcome) {
-    std::mt19937 rng(77);
+// A seeded sweep case for the quick cast tests: turned boxes (thin, ground-sized, with their
+// margins), spheres and capsules, and sweeps of every size from near, far and inside.
+struct SweepCase {
+    Shape s;
+    std::unique_ptr<btCollisionShape> shape;
+    V from, dir;
+    btScalar radius, maxT;
+
+    CastOutcome Cast(btScalar r, ShapeCastHit& h) const {
+        return CastAgainstShape(*shape, s.pose, Bt(from), Bt(dir), r, maxT, h);
+    }
+};
+
+SweepCase RandomSweepCase(std::mt19937& rng, int i) {
     std::uniform_real_distribution<double> unit(-1.0, 1.0);
     std::uniform_real_distribution<double> size(0.05, 3.0);
+    const Kind kind = i % 5 < 3 ? Kind::Box : (i % 5 == 3 ? Kind::Sphere : Kind::Capsule);
+    Shape s{kind, {size(rng), size(rng) * 0.3, size(rng)}, size(rng) * 0.5, size(rng) * 0.5, i % 3, btTransform()};
+    if (kind == Kind::Box && i % 17 == 0) s.half = {150.0, 0.5, 150.0};
+    V axis{unit(rng), unit(rng), unit(rng)};
+    if (Len(axis) < 0.1) axis = {0, 1, 0};
+    s.pose = btTransform(btQuaternion(Bt(axis * (1.0 / Len(axis))), btScalar(unit(rng) * SIMD_PI)),
+                         btVector3(btScalar(unit(rng) * 10), btScalar(unit(rng) * 2), btScalar(unit(rng) * 10)));
+    auto shape = MakeShape(s);
+    const V centre = FromBt(s.pose.getOrigin());
+    const V from = centre + V{unit(rng), unit(rng) * 0.3, unit(rng)} * (1.0 + std::abs(unit(rng)) * 12.0);
+    V dir = centre + V{unit(rng), unit(rng), unit(rng)} * 3.0 - from;
+    if (Len(dir) < 1e-3) dir = {1, 0, 0};
+    dir = dir * (1.0 / Len(dir));
+    const btScalar radius = btScalar(0.02 + std::abs(unit(rng)) * 2.2);
+    const btScalar maxT = btScalar(std::abs(unit(rng)) * 30.0);
+    return {s, std::move(shape), from, dir, radius, maxT};
+}
+
+// Whether a sweep meets a shape, without where: the cast's own outcome over the seeded cases,
+// leaving out those that graze it within a millimetre.
+TEST(ShapeCastTest, MeetsShapeGivesTheCastsOutcome) {
+    std::mt19937 rng(77);
     int outcomes[3] = {0, 0, 0};
     for (int i = 0; i < 6000; ++i) {
-        const Kind kind = i % 5 < 3 ? Kind::Box : (i % 5 == 3 ? Kind::Sphere : Kind::Capsule);
-        Shape s{kind, {size(rng), size(rng) * 0.3, size(rng)}, size(rng) * 0.5, size(rng) * 0.5, i % 3, btTransform()};
-        if (kind == Kind::Box && i % 17 == 0) s.half = {150.0, 0.5, 150.0};
-        V axis{unit(rng), unit(rng), unit(rng)};
-        if (Len(axis) < 0.1) axis = {0, 1, 0};
-        s.pose = btTransform(btQuaternion(Bt(axis * (1.0 / Len(axis))), btScalar(unit(rng) * SIMD_PI)),
-                             btVector3(btScalar(unit(rng) * 10), btScalar(unit(rng) * 2), btScalar(unit(rng) * 10)));
-        const auto shape = MakeShape(s);
-        const V centre = FromBt(s.pose.getOrigin());
-        const V from = centre + V{unit(rng), unit(rng) * 0.3, unit(rng)} * (1.0 + std::abs(unit(rng)) * 12.0);
-        V dir = centre + V{unit(rng), unit(rng), unit(rng)} * 3.0 - from;
-        if (Len(dir) < 1e-3) dir = {1, 0, 0};
-        dir = dir * (1.0 / Len(dir));
-        const btScalar radius = btScalar(0.02 + std::abs(unit(rng)) * 2.2);
-        const btScalar maxT = btScalar(std::abs(unit(rng)) * 30.0);
+        const SweepCase c = RandomSweepCase(rng, i);
+        const btScalar radius = c.radius, maxT = c.maxT;
         ShapeCastHit h;
-        auto cast = [&](btScalar r) { return CastAgainstShape(*shape, s.pose, Bt(from), Bt(dir), r, maxT, h); };
+        auto cast = [&](btScalar r) { return c.Cast(r, h); };
         const CastOutcome want = cast(radius);
         if (cast(radius - btScalar(1e-3)) != want || cast(radius + btScalar(1e-3)) != want) continue;  // grazing
         if (want == CastOutcome::Hit && h.t > maxT - btScalar(1e-3)) continue;  // meets it at the very end
         SCOPED_TRACE(testing::Message() << "case " << i);
-        ASSERT_EQ(MeetsShape(*shape, s.pose, Bt(from), Bt(dir), radius, maxT), want);
+        ASSERT_EQ(MeetsShape(*c.shape, c.s.pose, Bt(c.from), Bt(c.dir), radius, maxT), want);
         ++outcomes[static_cast<int>(want)];
     }
     EXPECT_GT(outcomes[static_cast<int>(CastOutcome::Miss)], 800);
@@ -227,38 +245,22 @@ TEST(ShapeCastTest, MeetsShapeGivesTheCastsOutcome) {
 }
 
 // Where a sweep first touches a shape: the cast's outcome and distance to within a tenth of a
-// millimetre, over a seeded sweep of turned boxes (thin, ground-sized, small beside the sphere),
-// spheres and capsules and sweeps of every size from near, far and inside, leaving out those
+// millimetre over the seeded cases (boxes small beside the sphere among them), leaving out those
 // that graze it within a millimetre.
 TEST(ShapeCastTest, FirstTouchGivesTheCastsOutcomeAndDistance) {
     std::mt19937 rng(78);
-    std::uniform_real_distribution<double> unit(-1.0, 1.0);
-    std::uniform_real_distribution<double> size(0.05, 3.0);
     int outcomes[3] = {0, 0, 0};
     for (int i = 0; i < 6000; ++i) {
-        const Kind kind = i % 5 < 3 ? Kind::Box : (i % 5 == 3 ? Kind::Sphere : Kind::Capsule);
-        Shape s{kind, {size(rng), size(rng) * 0.3, size(rng)}, size(rng) * 0.5, size(rng) * 0.5, i % 3, btTransform()};
-        if (kind == Kind::Box && i % 17 == 0) s.half = {150.0, 0.5, 150.0};
-        V axis{unit(rng), unit(rng), unit(rng)};
-        if (Len(axis) < 0.1) axis = {0, 1, 0};
-        s.pose = btTransform(btQuaternion(Bt(axis * (1.0 / Len(axis))), btScalar(unit(rng) * SIMD_PI)),
-                             btVector3(btScalar(unit(rng) * 10), btScalar(unit(rng) * 2), btScalar(unit(rng) * 10)));
-        const auto shape = MakeShape(s);
-        const V centre = FromBt(s.pose.getOrigin());
-        const V from = centre + V{unit(rng), unit(rng) * 0.3, unit(rng)} * (1.0 + std::abs(unit(rng)) * 12.0);
-        V dir = centre + V{unit(rng), unit(rng), unit(rng)} * 3.0 - from;
-        if (Len(dir) < 1e-3) dir = {1, 0, 0};
-        dir = dir * (1.0 / Len(dir));
-        const btScalar radius = btScalar(0.02 + std::abs(unit(rng)) * 2.2);
-        const btScalar maxT = btScalar(std::abs(unit(rng)) * 30.0);
+        const SweepCase c = RandomSweepCase(rng, i);
+        const btScalar radius = c.radius, maxT = c.maxT;
         ShapeCastHit h;
-        auto cast = [&](btScalar r) { return CastAgainstShape(*shape, s.pose, Bt(from), Bt(dir), r, maxT, h); };
+        auto cast = [&](btScalar r) { return c.Cast(r, h); };
         if (cast(radius - btScalar(1e-3)) != cast(radius + btScalar(1e-3))) continue;  // grazing
         const CastOutcome want = cast(radius);
         if (want == CastOutcome::Hit && h.t > maxT - btScalar(1e-3)) continue;  // meets it at the very end
         SCOPED_TRACE(testing::Message() << "case " << i);
         btScalar t = -1;
-        ASSERT_EQ(FirstTouch(*shape, s.pose, Bt(from), Bt(dir), radius, maxT, t), want);
+        ASSERT_EQ(FirstTouch(*c.shape, c.s.pose, Bt(c.from), Bt(c.dir), radius, maxT, t), want);
         if (want == CastOutcome::Hit) {
             ASSERT_NEAR(t, h.t, 1e-4f);
         }

@@ -221,11 +221,12 @@ CastOutcome CastAgainstShape(const btCollisionShape& shape, const btTransform& p
     return outcome;
 }
 
-bool SegmentNearBox(const btVector3& from, const btVector3& dir, const btVector3& half, btScalar radius, btScalar maxT) {
-    // The squared distance to the box along the segment is convex, and quadratic between the
-    // points where the segment crosses the planes of the box's faces: its least value lies at
-    // the vertex of one of those pieces, or at an end of one.
-    btScalar cuts[8];
+namespace {
+
+// Where the segment from + dir t, 0 <= t <= maxT, crosses the planes of the box's faces, in
+// order, with both ends: the squared distance to the box is quadratic between two neighbours.
+// Returns how many of the eight places were filled.
+int FaceCuts(const btVector3& from, const btVector3& dir, const btVector3& half, btScalar maxT, btScalar (&cuts)[8]) {
     int n = 0;
     cuts[n++] = 0;
     for (int k = 0; k < 3; ++k) {
@@ -237,6 +238,16 @@ bool SegmentNearBox(const btVector3& from, const btVector3& dir, const btVector3
     }
     cuts[n++] = std::max(maxT, btScalar(0));
     SmallStableSort(cuts, cuts + n, std::less<btScalar>());
+    return n;
+}
+
+}  // namespace
+
+bool SegmentNearBox(const btVector3& from, const btVector3& dir, const btVector3& half, btScalar radius, btScalar maxT) {
+    // The squared distance to the box along the segment is convex: its least value lies at the
+    // vertex of one of the pieces between face cuts, or at an end of one.
+    btScalar cuts[8];
+    const int n = FaceCuts(from, dir, half, maxT, cuts);
     const btScalar reach2 = radius * radius;
     for (int i = 0; i + 1 < n; ++i) {
         const btScalar a = cuts[i];
@@ -263,21 +274,10 @@ bool SegmentNearBox(const btVector3& from, const btVector3& dir, const btVector3
 
 bool FirstNearBox(const btVector3& from, const btVector3& dir, const btVector3& half, btScalar radius, btScalar maxT,
                   btScalar& t) {
-    // The squared distance along the segment is convex, and quadratic between the points where
-    // the segment crosses the planes of the box's faces: the first piece that comes within reach
-    // holds the point, found from the piece's own start for precision.
+    // The squared distance along the segment is convex: the first piece between face cuts that
+    // comes within reach holds the point, found from the piece's own start for precision.
     btScalar cuts[8];
-    int n = 0;
-    cuts[n++] = 0;
-    for (int k = 0; k < 3; ++k) {
-        if (dir[k] == btScalar(0)) continue;
-        for (const btScalar side : {-half[k], half[k]}) {
-            const btScalar c = (side - from[k]) / dir[k];
-            if (c > btScalar(0) && c < maxT) cuts[n++] = c;
-        }
-    }
-    cuts[n++] = std::max(maxT, btScalar(0));
-    SmallStableSort(cuts, cuts + n, std::less<btScalar>());
+    const int n = FaceCuts(from, dir, half, maxT, cuts);
     const btScalar reach2 = radius * radius;
     for (int i = 0; i + 1 < n; ++i) {
         const btScalar a = cuts[i];
