@@ -56,16 +56,19 @@ void PoseTable::Build(const std::vector<Transform*>& driven, const std::vector<T
             else if (top->parent()) hold(top->parent());
         }
     }
+    if (held.size() > kMaxEntries) return;
     for (Transform* t : held) {
         if (!Holds(held, t->parent())) Append(*t, held, driven, -1);
     }
 
-    slots_.assign(std::max<std::size_t>(8, std::bit_ceil(2 * entries_.size())), Slot{});
-    const std::size_t mask = slots_.size() - 1;
+    // At most three quarters full.
+    const std::size_t slots = std::max<std::size_t>(8, std::bit_ceil(entries_.size() + entries_.size() / 3 + 1));
+    slots_.assign(slots, kNoEntry);
+    const std::size_t mask = slots - 1;
     for (int i = 0; i < size(); ++i) {
         std::size_t s = Hash(entries_[static_cast<std::size_t>(i)].transform) & mask;
-        while (slots_[s].transform) s = (s + 1) & mask;
-        slots_[s] = {entries_[static_cast<std::size_t>(i)].transform, i};
+        while (slots_[s] != kNoEntry) s = (s + 1) & mask;
+        slots_[s] = static_cast<unsigned char>(i);
     }
 }
 
@@ -73,57 +76,62 @@ void PoseTable::Build(const std::vector<Transform*>& driven, const std::vector<T
 void PoseTable::Append(Transform& t, const std::vector<Transform*>& held, const std::vector<Transform*>& driven,
                        int parent) {
     const int index = size();
-    entries_.push_back({&t, parent, index + 1, Holds(driven, &t)});
+    entries_.push_back({&t, static_cast<signed char>(parent), static_cast<unsigned char>(index + 1), Holds(driven, &t)});
     for (Transform* child : t.children()) {
         if (Holds(held, child)) Append(*child, held, driven, index);
     }
-    entries_[static_cast<std::size_t>(index)].end = size();
+    entries_[static_cast<std::size_t>(index)].end = static_cast<unsigned char>(size());
 }
 
 int PoseTable::IndexOf(const Transform* t) const {
     if (slots_.empty()) return -1;
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t s = Hash(t) & mask;; s = (s + 1) & mask) {
-        if (slots_[s].transform == t) return slots_[s].index;
-        if (!slots_[s].transform) return -1;
+        const unsigned char i = slots_[s];
+        if (i == kNoEntry) return -1;
+        if (entries_[i].transform == t) return i;
     }
 }
 
 const WorldPose& PoseTable::Pose(int index) {
     Entry& e = entries_[static_cast<std::size_t>(index)];
+    WorldPose& world = e.transform->worldPoseCache();
     if (!Has(e, kPose)) {
         if (e.parent >= 0) {
             const WorldPose& parent = Pose(e.parent);
             const Transform& t = *e.transform;
-            e.world = Transform::ChildWorldPose(parent, t.localPosition(), t.localRotation(), t.localScale());
+            world = Transform::ChildWorldPose(parent, t.localPosition(), t.localRotation(), t.localScale());
         } else {
-            e.world = e.transform->worldPose();
+            e.transform->worldPose();  // brought up to date in place
         }
         Worked(e, kPose);
     }
-    return e.world;
+    return world;
 }
 
 glm::quat PoseTable::Rotation(int index) {
     Entry& e = entries_[static_cast<std::size_t>(index)];
+    WorldPose& world = e.transform->worldPoseCache();
     if (!Has(e, kRotation)) {
         if (e.parent < 0) return Pose(index).rotation;
         const Entry& parent = entries_[static_cast<std::size_t>(e.parent)];
-        const glm::quat above = Has(parent, kRotation) ? parent.world.rotation : Rotation(e.parent);
-        e.world.rotation = Transform::ChildWorldRotation(above, e.transform->localRotation());
+        const glm::quat above =
+            Has(parent, kRotation) ? parent.transform->worldPoseCache().rotation : Rotation(e.parent);
+        world.rotation = Transform::ChildWorldRotation(above, e.transform->localRotation());
         Worked(e, kRotation);
     }
-    return e.world.rotation;
+    return world.rotation;
 }
 
 glm::vec3 PoseTable::Position(int index) {
     Entry& e = entries_[static_cast<std::size_t>(index)];
+    WorldPose& world = e.transform->worldPoseCache();
     if (!Has(e, kPosition)) {
         if (e.parent < 0) return Pose(index).localToWorld[3];
-        e.world.localToWorld[3] = Transform::ChildWorldPosition(Pose(e.parent), e.transform->localPosition());
+        world.localToWorld[3] = Transform::ChildWorldPosition(Pose(e.parent), e.transform->localPosition());
         Worked(e, kPosition);
     }
-    return e.world.localToWorld[3];
+    return world.localToWorld[3];
 }
 
 void PoseTable::Moved(Bone b) {
@@ -132,7 +140,7 @@ void PoseTable::Moved(Bone b) {
         for (int i = b.index; i < end; ++i) entries_[static_cast<std::size_t>(i)].at = 0;
     } else {
         // Not a transform the table was built to follow: any held pose may lie below it.
-        ++epoch_;
+        NextEpoch();
     }
 }
 

@@ -33,7 +33,7 @@ public:
     void Build(const std::vector<Transform*>& driven, const std::vector<Transform*>& sources, Transform* base);
     void Clear();
     // Starts an evaluation: every held world pose is worked out again when first read.
-    void Begin() { ++epoch_; }
+    void Begin() { NextEpoch(); }
     int size() const { return static_cast<int>(entries_.size()); }
 
     Bone Find(Transform& t) const { return {&t, IndexOf(&t)}; }
@@ -41,12 +41,12 @@ public:
     glm::vec3 Position(Bone b) {
         if (b.index < 0) return b.transform->position();
         const Entry& e = entries_[static_cast<std::size_t>(b.index)];
-        return Has(e, kPosition) ? glm::vec3(e.world.localToWorld[3]) : Position(b.index);
+        return Has(e, kPosition) ? glm::vec3(e.transform->worldPoseCache().localToWorld[3]) : Position(b.index);
     }
     glm::quat Rotation(Bone b) {
         if (b.index < 0) return b.transform->rotation();
         const Entry& e = entries_[static_cast<std::size_t>(b.index)];
-        return Has(e, kRotation) ? e.world.rotation : Rotation(b.index);
+        return Has(e, kRotation) ? e.transform->worldPoseCache().rotation : Rotation(b.index);
     }
     glm::vec3 Position(Transform& t) { return Position(Find(t)); }
     glm::quat Rotation(Transform& t) { return Rotation(Find(t)); }
@@ -60,15 +60,19 @@ private:
     // Parts of an entry's world pose: a rotation needs only the parent's rotation, a position
     // only the parent's matrix.
     static constexpr unsigned char kRotation = 1, kPosition = 2, kPose = kRotation | kPosition | 4;
+    // The poses themselves are kept in the transforms' own world caches, whose lines a rig's
+    // reads and writes touch anyway: an entry is only where it sits and what of it is current.
+    // Sixteen bytes, so a rider's table is a few lines: it is cold at every evaluation.
     struct Entry {
         Transform* transform;
-        int parent;   // the parent's entry; -1: the world pose is the transform's own
-        int end;      // one past the last entry below this one (they follow it)
-        bool driven;  // a constraint writes it
-        unsigned char parts = 0;     // those worked out in evaluation `at`
-        unsigned long long at = 0;
-        WorldPose world;
+        signed char parent;     // the parent's entry; -1: the world pose is the transform's own
+        unsigned char end;      // one past the last entry below this one (they follow it)
+        bool driven;            // a constraint writes it
+        unsigned char parts = 0;  // those worked out in evaluation `at`
+        unsigned at = 0;
     };
+    static_assert(sizeof(Entry) <= 16);
+    static constexpr int kMaxEntries = 127;  // more: the table holds nothing, all is read as it stands
     bool Has(const Entry& e, unsigned char part) const { return e.at == epoch_ && (e.parts & part) == part; }
     void Worked(Entry& e, unsigned char part) const {
         if (e.at != epoch_) {
@@ -84,17 +88,20 @@ private:
     glm::vec3 Position(int index);
     // After a write: the pose of b and of everything held below it is worked out again when read.
     void Moved(Bone b);
+    void NextEpoch() {
+        if (++epoch_ != 0) return;
+        for (Entry& e : entries_) e.at = 0;
+        epoch_ = 1;
+    }
     void Append(Transform& t, const std::vector<Transform*>& held, const std::vector<Transform*>& driven,
                 int parent);
 
     std::vector<Entry> entries_;
-    // Open addressing by transform address; a null key ends a probe.
-    struct Slot {
-        const Transform* transform = nullptr;
-        int index = -1;
-    };
-    std::vector<Slot> slots_;
-    unsigned long long epoch_ = 1;  // a stamp of 0 is never current
+    // Open addressing by transform address, holding entry numbers (kNoEntry ends a probe): the
+    // keys are the entries' own transforms, read anyway.
+    static constexpr unsigned char kNoEntry = 0xff;
+    std::vector<unsigned char> slots_;
+    unsigned epoch_ = 1;  // a stamp of 0 is never current
 };
 
 }  // namespace engine

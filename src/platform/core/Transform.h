@@ -59,6 +59,11 @@ public:
 
     glm::mat4 localToWorldMatrix() const;
     const WorldPose& worldPose() const;
+    // The world pose cache as it stands, for code that works world poses out itself with the
+    // functions below, from parents it knows to be current, and keeps them in the transforms'
+    // own lines: all it may write is what the transform would work out itself, part by part.
+    // The cache stays stale or current as it was; a current one only gets its own values again.
+    WorldPose& worldPoseCache() const { return world_; }
     // The world pose of a child with the given local pose under `parent`: how every cached pose
     // below a root is made, shared with code that keeps world poses of its own while it edits a
     // hierarchy, so both agree to the bit. Its rotation and position alone, when that is all a

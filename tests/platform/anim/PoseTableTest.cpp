@@ -30,6 +30,16 @@ struct BonePose {
     glm::quat rotation;
 };
 
+// From local poses only, walking the parents: what any cached world pose must say.
+BonePose Walked(const Transform& t) {
+    BonePose pose{t.localPosition(), t.localRotation()};
+    for (const Transform* p = t.parent(); p; p = p->parent()) {
+        pose.position = p->localPosition() + p->localRotation() * (p->localScale() * pose.position);
+        pose.rotation = p->localRotation() * pose.rotation;
+    }
+    return pose;
+}
+
 // A rider as the bikes carry one: skeleton under a seat object under the bike, a hip follower,
 // a chest limb, a head aim, hands and feet on targets with bend hints, and stunt limbs that blend
 // in over them.
@@ -184,6 +194,17 @@ TEST_F(PoseTableTest, EveryBoneMatchesThePlainComputationOverASeededSweep) {
             << "the bones, the seat above them and the targets";
         const auto fast = Pose();
         const glm::vec3 seatFast = seat.position();
+        // The table keeps its poses in the transforms' own caches: they must still be right.
+        for (Transform* t : targets) {
+            const BonePose walked = Walked(*t);
+            EXPECT_LT(glm::distance(t->position(), walked.position), 1e-4f) << "round " << round;
+            EXPECT_LT(Angle(t->rotation(), walked.rotation), 0.01f) << "round " << round;
+        }
+        for (int i = 0; i < kRiderBoneCount; ++i) {
+            const BonePose walked = Walked(*bone(static_cast<B>(i)));
+            EXPECT_LT(glm::distance(fast[static_cast<std::size_t>(i)].position, walked.position), 1e-4f)
+                << RiderSkeleton::BoneName(static_cast<B>(i)) << " round " << round;
+        }
         apply();
         PoseTable plain;
         builder->Evaluate(plain);
