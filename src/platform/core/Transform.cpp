@@ -79,7 +79,6 @@ WorldPose Transform::ChildWorldPose(const WorldPose& parent, glm::vec3 localPosi
             ChildWorldRotation(parent.rotation, localRotation)};
 }
 
-
 void Transform::ComputeWorld() const {
     if (parent_) {
         world_ = ChildWorldPose(parent_->world_, localPosition_, localRotation_, localScale_);

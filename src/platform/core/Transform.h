@@ -59,11 +59,6 @@ public:
 
     glm::mat4 localToWorldMatrix() const;
     const WorldPose& worldPose() const;
-    // The world pose cache as it stands, for code that works world poses out itself with the
-    // functions below, from parents it knows to be current, and keeps them in the transforms'
-    // own lines: all it may write is what the transform would work out itself, part by part.
-    // The cache stays stale or current as it was; a current one only gets its own values again.
-    WorldPose& worldPoseCache() const { return world_; }
     // The world pose of a child with the given local pose under `parent`: how every cached pose
     // below a root is made, shared with code that keeps world poses of its own while it edits a
     // hierarchy, so both agree to the bit. Its rotation and position alone, when that is all a
@@ -118,6 +113,14 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    // A rig evaluation keeps its bones' world poses in the transforms' own caches.
+    friend class PoseTable;
+
+    // The world pose cache as it stands, for code that works world poses out itself with the
+    // functions above, from parents it knows to be current: all it may write is what the
+    // transform would work out itself, part by part. The cache stays stale or current as it
+    // was; a current one only gets its own values again.
+    WorldPose& worldPoseCache() const { return world_; }
     void DetachFromParent();
     // Every move or re-parenting takes a fresh serial from a clock shared by all transforms, so a
     // world cache is good while no transform up its chain has a serial newer than when the cache
