@@ -18,6 +18,21 @@ constexpr float kBoundsMargin = 0.05f;  // Slack on the swept box against roundi
 
 bool IsZero(glm::vec3 v) { return glm::dot(v, v) < 1e-5f * 1e-5f; }
 
+// The direction of the highest score, the first among equals (0 when none beats the lowest).
+template <typename Score>
+std::size_t FirstBest(std::size_t n, Score score) {
+    std::size_t best = 0;
+    float bestScore = std::numeric_limits<float>::lowest();
+    for (std::size_t i = 0; i < n; ++i) {
+        const float s = score(i);
+        if (s > bestScore) {
+            bestScore = s;
+            best = i;
+        }
+    }
+    return best;
+}
+
 }  // namespace
 
 void ContextSteering::CastBox::Cover(glm::vec3 direction, float length, float radius) {
@@ -244,30 +259,14 @@ void ContextSteering::CastAndScore(glm::vec3 p, glm::vec3 fwd, glm::vec3 moveDir
                 CastDanger(p, radius, di, length, otherVehicleLayers, otherVehiclesWeight, otherVehiclePositions[i]);
         }
         vehicleInPath = std::any_of(danger_otherVehicle.begin(), danger_otherVehicle.end(), [](float d) { return d > 0.0f; });
-        // The first maximum wins.
-        float bestVehicle = std::numeric_limits<float>::lowest();
-        for (std::size_t i = 0; i < n; ++i) {
-            const float vehicleScore = interest[i] - danger_otherVehicle[i];
-            if (vehicleScore > bestVehicle) {
-                bestVehicle = vehicleScore;
-                vehicleIndex = i;
-            }
-        }
+        vehicleIndex = FirstBest(n, [&](std::size_t i) { return interest[i] - danger_otherVehicle[i]; });
     } else {
         vehicleIndex = CastOtherVehiclesThatDecide(p, fwd);
     }
     obstacleInPath = std::any_of(danger_obstacle.begin(), danger_obstacle.end(), [](float d) { return d > 0.0f; });
 
-    // The first maximum wins.
-    float bestObstacle = std::numeric_limits<float>::lowest();
-    std::size_t obstacleIndex = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        scores[i] = interest[i] - danger_obstacle[i];
-        if (scores[i] > bestObstacle) {
-            bestObstacle = scores[i];
-            obstacleIndex = i;
-        }
-    }
+    for (std::size_t i = 0; i < n; ++i) scores[i] = interest[i] - danger_obstacle[i];
+    const std::size_t obstacleIndex = FirstBest(n, [&](std::size_t i) { return scores[i]; });
     bestDirection_obstacle = directionVectors[obstacleIndex];
     bestDirection_otherVehicle = directionVectors[vehicleIndex];
 
